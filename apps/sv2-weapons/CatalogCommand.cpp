@@ -1,0 +1,12 @@
+#include "Commands.h"
+
+#include <cstdio>
+
+namespace sv2::cli {
+
+int RunCatalog(const Arguments&) {
+    std::fprintf(stderr, "sv2-weapons catalog: not available yet\n");
+    return 1;
+}
+
+} // namespace sv2::cli

@@ -1,0 +1,44 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(const sv2::cli::Arguments&);
+    std::string_view usage;
+};
+
+constexpr Command kCommands[] = {
+    {"catalog", sv2::cli::RunCatalog,
+     "catalog list|extract|build ...   read, unpack or write catalog archives"},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: sv2-weapons COMMAND [ARGS...]\n\ncommands:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (c.name == name)
+            return c.run(sv2::cli::Arguments(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "sv2-weapons: unknown command '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}
