@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv2::platform {
+
+// Reading and writing file contents on internal paths.
+
+// The whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path);
+
+// Writes a file so that it is either fully replaced or left as it was.
+//
+// The data goes to a new temporary file in the target's folder; Commit flushes it to the disk
+// (fsync), closes it and renames it over the target. Any failure on the way - a write error, a
+// full disk, a failed flush or close, a failed rename - makes Commit return false, removes the
+// temporary file and leaves the old target untouched. An object destroyed without Commit discards
+// what was written. Every save of the program goes through this class or WriteFileAtomically.
+class AtomicFileWriter final {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+
+    // Starts writing path (its folder must exist). An existing file keeps its permission bits;
+    // a new one gets 0666 less the umask. False when the temporary file cannot be created.
+    bool Open(std::u16string_view path);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Appends bytes. False on failure; a failure also makes the later Commit fail.
+    bool Write(const void* data, std::size_t size);
+    bool Write(std::span<const std::uint8_t> data) { return Write(data.data(), data.size()); }
+    // Bytes written so far.
+    std::uint64_t Position() const { return m_position; }
+    // Flushes, closes and renames into place; see above. False when nothing is open.
+    bool Commit();
+    // Discards the temporary file; the target is untouched.
+    void Abort();
+
+private:
+    int m_fd = -1;
+    bool m_failed = false;
+    std::uint64_t m_position = 0;
+    std::string m_tempHostPath;
+    std::string m_targetHostPath;
+};
+
+// Writes data to path through AtomicFileWriter; true when the file was replaced.
+bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t> data);
+// Lets produce write the contents; when produce returns false the write is abandoned and the old
+// file stays. True when the file was replaced.
+bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce);
+
+// Plain file descriptors for the file manager's handles. All return -1 on failure.
+// Opens an existing file for reading only.
+int OpenFileForReading(std::u16string_view path);
+// Creates or truncates a file for writing only (0666 less the umask).
+int CreateFileForWriting(std::u16string_view path);
+// Closes a descriptor; 0 on success.
+int CloseFile(int fd);
+// Bytes read (0 at the end of the file).
+std::int64_t ReadFromFile(int fd, void* buffer, std::size_t count);
+// Bytes written; a short write is retried until all is written or an error occurs.
+std::int64_t WriteToFile(int fd, const void* buffer, std::size_t count);
+// Moves the file position; origin 0 = from the start, 1 = from the current position, 2 = from the
+// end. Returns the new position.
+std::int64_t SeekFile(int fd, std::int64_t offset, int origin);
+// The current position.
+std::int64_t TellFile(int fd);
+// Size of the open file.
+std::int64_t GetOpenFileSize(int fd);
+
+} // namespace sv2::platform

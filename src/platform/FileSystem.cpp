@@ -1,0 +1,158 @@
+#include "platform/FileSystem.h"
+
+#include "platform/CaseFolding.h"
+#include "platform/HostPaths.h"
+#include "platform/TextEncoding.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace sv2::platform {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+std::string ParentOf(const std::string& host) {
+    const std::size_t slash = host.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return host.substr(0, slash);
+}
+
+std::string HostCurrentDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
+            return std::string(buffer.data());
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+std::u16string GetCurrentFolder() {
+    const std::string host = HostCurrentDirectory();
+    if (host.empty())
+        return {};
+    return ToInternalPath(host);
+}
+
+bool SetCurrentFolder(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    return host && ::chdir(host->c_str()) == 0;
+}
+
+bool FolderExists(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return false;
+    struct stat st {};
+    return ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host->c_str(), X_OK) == 0;
+}
+
+bool CreateFolder(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool RemoveFolder(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    return host && ::rmdir(host->c_str()) == 0;
+}
+
+bool FileExists(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return false;
+    struct stat st {};
+    return ::stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::optional<std::uint64_t> GetFileSize(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool DeleteFile(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return false;
+    struct stat st {};
+    if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(host->c_str()) == 0;
+}
+
+bool RenameFile(std::u16string_view from, std::u16string_view to) {
+    const std::optional<std::string> hostFrom = ToHostPath(from);
+    std::optional<std::string> hostTo = ToHostPath(to);
+    if (!hostFrom || !hostTo)
+        return false;
+    // A rename that only changes the case of a name finds the source itself as the target; give the
+    // entry the name as written instead, as Windows does.
+    struct stat a {};
+    struct stat b {};
+    if (::lstat(hostFrom->c_str(), &a) == 0 && ::lstat(hostTo->c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino) {
+        std::u16string_view name = to;
+        const std::size_t sep = name.find_last_of(u"\\/");
+        if (sep != std::u16string_view::npos)
+            name = name.substr(sep + 1);
+        if (name.empty() || name == u"." || name == u"..")
+            return false;
+        hostTo = ParentOf(*hostTo) + "/" + Utf16ToUtf8(name);
+        if (*hostTo == *hostFrom)
+            return true;
+    }
+    return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return std::nullopt;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(host->c_str()));
+    if (!dir)
+        return std::nullopt;
+    const std::string folder = *host == "/" ? std::string() : *host;
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry item;
+        item.name = Utf8ToUtf16(name);
+        const std::string full = folder + "/" + std::string(name);
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0) {
+            item.isFolder = S_ISDIR(st.st_mode);
+            item.size = item.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+        }
+        entries.push_back(std::move(item));
+    }
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& x, const FolderEntry& y) {
+        const int order = CompareNoCase(x.name, y.name);
+        return order != 0 ? order < 0 : x.name < y.name;
+    });
+    return entries;
+}
+
+} // namespace sv2::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv2::platform {
+
+// Folders, files and the current directory, on internal paths (see HostPaths.h for the mapping).
+// Every function takes an internal path and reports failure by its result; none throws.
+
+// One entry of a folder listing.
+struct FolderEntry {
+    std::u16string name;    // the entry's own name (UTF-8 on disk, UTF-16 here)
+    bool isFolder = false;  // a folder, or a symbolic link to one
+    std::uint64_t size = 0; // bytes of a file; 0 for folders
+};
+
+// The process's current directory in internal form (Z:\home\u, C:\users\u); empty on failure.
+std::u16string GetCurrentFolder();
+// Changes the process's current directory; false when it is not an enterable folder.
+bool SetCurrentFolder(std::u16string_view path);
+
+// True when path names a folder that can be entered.
+bool FolderExists(std::u16string_view path);
+// Creates one folder (no intermediate folders); false when it exists or cannot be made.
+bool CreateFolder(std::u16string_view path);
+// Removes an empty folder.
+bool RemoveFolder(std::u16string_view path);
+
+// True when path names something that is not a folder.
+bool FileExists(std::u16string_view path);
+// Size in bytes of a file; nullopt when it does not exist or is a folder.
+std::optional<std::uint64_t> GetFileSize(std::u16string_view path);
+// Deletes a file (never a folder).
+bool DeleteFile(std::u16string_view path);
+// Renames or moves a file or folder. An existing target file is replaced atomically (readers see
+// the old or the new file, never neither), as POSIX rename does.
+bool RenameFile(std::u16string_view from, std::u16string_view to);
+
+// The entries of a folder, without "." and "..", in NTFS order: CompareNoCase (CaseFolding.h) of
+// the names, ties between names that differ only in case broken by plain code-unit order. This is
+// the order a Windows program sees, not the host's directory order. nullopt when the folder
+// cannot be read.
+std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path);
+
+} // namespace sv2::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sv2::platform {
+
+// Internal paths and host paths.
+//
+// The program works on internal paths in Windows form: backslash separators, drive letters,
+// case-insensitive names. Only this layer sees host (POSIX) paths. The mapping:
+//   - drive Z: is the host root: /home/u/x <-> Z:\home\u\x;
+//   - with a Wine prefix, every other drive letter X: is <prefix>/dosdevices/x: (usually a
+//     symbolic link); C: falls back to <prefix>/drive_c when dosdevices has no c: entry;
+//   - a relative internal path is taken against the process's current directory; a path that
+//     starts with a single backslash is taken against the current directory's drive.
+// Converting internal -> host collapses "." and ".." lexically (as Windows does) and then resolves
+// each existing component ignoring case (exact match first, then the first case-insensitive match
+// in listing order); the first component that does not exist, and everything after it, is kept as
+// given, so new files and folders are created with the name the program chose.
+
+// Sets the Wine prefix (a host folder) used for drive letters other than Z:. An empty value
+// switches the prefix off: only Z: is then mapped.
+void SetWinePrefix(std::optional<std::string> hostFolder);
+// Resets the prefix to the default: $WINEPREFIX when set and not empty, else ~/.wine when that
+// folder exists, else none. This default is also what applies before any call to SetWinePrefix.
+void UseDefaultWinePrefix();
+// The prefix in use, if any.
+std::optional<std::string> GetWinePrefix();
+
+// Internal -> host. Empty internal path, a drive letter that is not mapped or a UNC path
+// (\\server\share): nullopt.
+std::optional<std::string> ToHostPath(std::u16string_view internalPath);
+// Host -> internal. A relative host path is made absolute against the current directory first.
+// Paths inside one of the prefix's drives get that drive's letter (the longest match wins);
+// everything else lies on Z:. Host names are UTF-8.
+std::u16string ToInternalPath(std::string_view hostPath);
+
+} // namespace sv2::platform
