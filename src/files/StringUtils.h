@@ -50,13 +50,12 @@ std::u16string& BoundedAppend(std::u16string& dst, std::u16string_view src, std:
 // Fixed buffer of n units holding a terminated string (or none within n: then it is cut to n-1).
 char16_t* BoundedAppend(char16_t* dst, std::u16string_view src, std::size_t n);
 
-// Upper-cases every letter with an upper-case mapping (platform::ToUpperChar); besides, any other
-// Latin-1 code unit in 0xE0..0xF6 or 0xF8..0xFD is lowered by 32. Digits and punctuation stay.
+// Upper-cases every letter with an upper-case mapping (platform::ToUpperChar, which maps all Latin-1
+// letters, 0xE0..0xFE except 0xF7, 32 down). Digits and punctuation stay.
 std::u16string& ToUpperInPlace(std::u16string& s);
 // Fixed, terminated buffer of n units.
 char16_t* ToUpperInPlace(char16_t* s, std::size_t n);
-// Lower-cases every letter with a lower-case mapping; besides, any other Latin-1 code unit in
-// 0xC0..0xD6 or 0xD8..0xDD is raised by 32.
+// Lower-cases every letter with a lower-case mapping (0xC0..0xDE except 0xD7 go 32 up).
 std::u16string& ToLowerInPlace(std::u16string& s);
 char16_t* ToLowerInPlace(char16_t* s, std::size_t n);
 // Upper/lower-cased copies.
