@@ -1,0 +1,143 @@
+#include "platform/FileIo.h"
+
+#include "platform/FileSystem.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sv2::platform;
+using sv2::testing::TempFolder;
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::vector<std::string> HostNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileIoTest, WriteThenReadBack) {
+    TempFolder temp;
+    temp.MakeFolders("Mods");
+    const std::string content("line 1\r\n\0binary\xff", 15);
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal("Mods") + u"\\New.INI", Bytes(content)));
+    EXPECT_EQ(temp.ReadFile("Mods/New.INI"), content);
+    const auto read = ReadWholeFile(temp.Internal("Mods") + u"\\new.ini");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->begin(), read->end()), content);
+    EXPECT_EQ(HostNames(temp.Path() / "Mods"), std::vector<std::string>{"New.INI"}); // no temporary left
+}
+
+TEST(FileIoTest, ReplacesTheExistingFileOfAnyCase) {
+    TempFolder temp;
+    temp.WriteFile("weapon.ini", "old contents");
+    ::chmod(temp.Host("weapon.ini").c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\Weapon.INI", Bytes("new")));
+    EXPECT_EQ(HostNames(temp.Path()), std::vector<std::string>{"weapon.ini"});
+    EXPECT_EQ(temp.ReadFile("weapon.ini"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(temp.Host("weapon.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // permissions kept
+}
+
+TEST(FileIoTest, FailedWritesLeaveTheOldFile) {
+    TempFolder temp;
+    temp.WriteFile("W/Data.INI", "precious");
+    const std::u16string target = temp.Internal("W") + u"\\Data.INI";
+
+    // The producer fails half way.
+    EXPECT_FALSE(WriteFileAtomically(target, [](AtomicFileWriter& w) {
+        EXPECT_TRUE(w.Write(Bytes("partial")));
+        return false;
+    }));
+    EXPECT_EQ(temp.ReadFile("W/Data.INI"), "precious");
+    EXPECT_EQ(HostNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
+
+    // A writer dropped without Commit.
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        EXPECT_TRUE(writer.Write(Bytes("abandoned")));
+        EXPECT_EQ(writer.Position(), 9u);
+    }
+    EXPECT_EQ(temp.ReadFile("W/Data.INI"), "precious");
+    EXPECT_EQ(HostNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
+
+    // The target is a folder.
+    temp.MakeFolders("W/Sub");
+    EXPECT_FALSE(WriteFileAtomically(temp.Internal("W") + u"\\Sub", Bytes("x")));
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "W/Sub"));
+}
+
+TEST(FileIoTest, MissingFolderIsAFailure) {
+    TempFolder temp;
+    EXPECT_FALSE(WriteFileAtomically(temp.Internal() + u"\\Missing\\X.INI", Bytes("x")));
+    EXPECT_FALSE(fs::exists(temp.Path() / "Missing"));
+    AtomicFileWriter writer;
+    EXPECT_FALSE(writer.Open(temp.Internal() + u"\\Missing\\X.INI"));
+    EXPECT_FALSE(writer.Write(Bytes("x")));
+    EXPECT_FALSE(writer.Commit());
+}
+
+TEST(FileIoTest, WritesThroughALinkReplaceTheLinkedFile) {
+    TempFolder temp;
+    temp.WriteFile("real/Options.ini", "old");
+    fs::create_symlink(temp.Path() / "real/Options.ini", temp.Path() / "link.ini");
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\link.ini", Bytes("new")));
+    EXPECT_TRUE(fs::is_symlink(temp.Path() / "link.ini"));
+    EXPECT_EQ(temp.ReadFile("real/Options.ini"), "new");
+}
+
+TEST(FileIoTest, ReadingMissingOrFolderFails) {
+    TempFolder temp;
+    EXPECT_FALSE(ReadWholeFile(temp.Internal() + u"\\none").has_value());
+    EXPECT_FALSE(ReadWholeFile(temp.Internal()).has_value());
+    temp.WriteFile("empty", "");
+    const auto empty = ReadWholeFile(temp.Internal() + u"\\EMPTY");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST(FileIoTest, Descriptors) {
+    TempFolder temp;
+    const std::u16string path = temp.Internal() + u"\\handle.bin";
+    const int out = CreateFileForWriting(path);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(WriteToFile(out, "0123456789", 10), 10);
+    EXPECT_EQ(TellFile(out), 10);
+    EXPECT_EQ(CloseFile(out), 0);
+
+    const int in = OpenFileForReading(temp.Internal() + u"\\HANDLE.BIN");
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(GetOpenFileSize(in), 10);
+    EXPECT_EQ(SeekFile(in, 4, 0), 4);
+    EXPECT_EQ(SeekFile(in, 2, 1), 6);
+    char buffer[8] = {};
+    EXPECT_EQ(ReadFromFile(in, buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(ReadFromFile(in, buffer, sizeof buffer), 0);
+    EXPECT_EQ(SeekFile(in, -3, 2), 7);
+    EXPECT_EQ(SeekFile(in, 0, 5), -1); // unknown origin
+    EXPECT_EQ(CloseFile(in), 0);
+
+    EXPECT_EQ(OpenFileForReading(temp.Internal() + u"\\none"), -1);
+    EXPECT_EQ(OpenFileForReading(temp.Internal()), -1); // a folder
+    EXPECT_EQ(CreateFileForWriting(temp.Internal() + u"\\Missing\\x"), -1);
+    EXPECT_EQ(ReadFromFile(-1, buffer, 1), -1);
+}
+
+} // namespace

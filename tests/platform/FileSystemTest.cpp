@@ -1,0 +1,129 @@
+#include "platform/FileSystem.h"
+
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sv2::platform;
+using sv2::testing::TempFolder;
+
+namespace fs = std::filesystem;
+
+std::vector<std::u16string> Names(const std::vector<FolderEntry>& entries) {
+    std::vector<std::u16string> names;
+    for (const FolderEntry& e : entries)
+        names.push_back(e.name);
+    return names;
+}
+
+TEST(FileSystemTest, ListingIsInNtfsOrder) {
+    TempFolder temp;
+    // Created in an order unlike the expected one, so that directory order cannot pass by luck.
+    temp.WriteFile("list/_x", "12345");
+    temp.WriteFile("list/b", "");
+    temp.MakeFolders("list/Sub");
+    temp.WriteFile("list/a1", "1");
+    temp.WriteFile("list/A", "abc");
+    temp.WriteFile("list/\xC3\xA9t\xC3\xA9", "");
+    const auto entries = ListFolder(temp.Internal("list"));
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(Names(*entries),
+              (std::vector<std::u16string>{u"A", u"a1", u"b", u"Sub", u"_x", u"\u00e9t\u00e9"}));
+    ASSERT_EQ(entries->size(), 6u);
+    EXPECT_EQ((*entries)[0].size, 3u);
+    EXPECT_FALSE((*entries)[0].isFolder);
+    EXPECT_TRUE((*entries)[3].isFolder);
+    EXPECT_EQ((*entries)[4].size, 5u);
+}
+
+TEST(FileSystemTest, NamesDifferingInCaseOnlyKeepAFixedOrder) {
+    TempFolder temp;
+    temp.WriteFile("a", "");
+    temp.WriteFile("B", "");
+    temp.WriteFile("A", "");
+    const auto entries = ListFolder(temp.Internal());
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(Names(*entries), (std::vector<std::u16string>{u"A", u"a", u"B"}));
+}
+
+TEST(FileSystemTest, ListingAMissingFolderFails) {
+    TempFolder temp;
+    EXPECT_FALSE(ListFolder(temp.Internal("missing")).has_value());
+    temp.WriteFile("file", "x");
+    EXPECT_FALSE(ListFolder(temp.Internal("file")).has_value());
+}
+
+TEST(FileSystemTest, CurrentFolderInInternalForm) {
+    TempFolder temp;
+    temp.MakeFolders("Game/Objects");
+    ASSERT_TRUE(SetCurrentFolder(temp.Internal() + u"\\GAME\\objects"));
+    EXPECT_EQ(fs::current_path(), temp.Path() / "Game/Objects");
+    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game/Objects"));
+    ASSERT_TRUE(SetCurrentFolder(u".."));
+    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
+    EXPECT_FALSE(SetCurrentFolder(u"Nowhere"));
+    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
+}
+
+TEST(FileSystemTest, FoldersAreMadeOneLevelAtATime) {
+    TempFolder temp;
+    const std::u16string base = temp.Internal();
+    EXPECT_FALSE(CreateFolder(base + u"\\A\\B")); // no intermediate folders
+    EXPECT_TRUE(CreateFolder(base + u"\\A"));
+    EXPECT_FALSE(CreateFolder(base + u"\\a")); // exists, whatever the case
+    EXPECT_TRUE(CreateFolder(base + u"\\a\\B"));
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "A/B"));
+    EXPECT_TRUE(FolderExists(base + u"\\A\\b"));
+    EXPECT_FALSE(FolderExists(base + u"\\A\\C"));
+    EXPECT_FALSE(RemoveFolder(base + u"\\A")); // not empty
+    EXPECT_TRUE(RemoveFolder(base + u"\\A\\B"));
+    EXPECT_TRUE(RemoveFolder(base + u"\\A"));
+    EXPECT_FALSE(fs::exists(temp.Path() / "A"));
+}
+
+TEST(FileSystemTest, FileQueries) {
+    TempFolder temp;
+    temp.WriteFile("Data/WeaponData.dat", "0123456789");
+    const std::u16string base = temp.Internal();
+    EXPECT_TRUE(FileExists(base + u"\\data\\WEAPONDATA.DAT"));
+    EXPECT_FALSE(FileExists(base + u"\\Data")); // a folder is no file
+    EXPECT_FALSE(FolderExists(base + u"\\Data\\WeaponData.dat"));
+    EXPECT_EQ(GetFileSize(base + u"\\DATA\\weapondata.dat"), 10u);
+    EXPECT_EQ(GetFileSize(base + u"\\Data"), std::nullopt);
+    EXPECT_EQ(GetFileSize(base + u"\\Data\\none"), std::nullopt);
+    EXPECT_FALSE(DeleteFile(base + u"\\Data")); // never a folder
+    EXPECT_TRUE(DeleteFile(base + u"\\data\\weapondata.DAT"));
+    EXPECT_FALSE(fs::exists(temp.Path() / "Data/WeaponData.dat"));
+    EXPECT_FALSE(DeleteFile(base + u"\\data\\weapondata.DAT"));
+}
+
+TEST(FileSystemTest, RenameReplacesAnExistingTarget) {
+    TempFolder temp;
+    temp.WriteFile("W/Mk1.INI", "new");
+    temp.WriteFile("W/Mk1_deleted.BAK", "old");
+    const std::u16string base = temp.Internal();
+    // The target exists as Mk1_deleted.BAK and is found ignoring case.
+    EXPECT_TRUE(RenameFile(base + u"\\W\\mk1.ini", base + u"\\W\\MK1_DELETED.bak"));
+    EXPECT_FALSE(fs::exists(temp.Path() / "W/Mk1.INI"));
+    EXPECT_EQ(temp.ReadFile("W/Mk1_deleted.BAK"), "new");
+    EXPECT_FALSE(RenameFile(base + u"\\W\\missing", base + u"\\W\\other"));
+}
+
+TEST(FileSystemTest, RenameCanChangeTheCaseOfAName) {
+    TempFolder temp;
+    temp.WriteFile("weapon.ini", "x");
+    const std::u16string base = temp.Internal();
+    EXPECT_TRUE(RenameFile(base + u"\\weapon.ini", base + u"\\Weapon.INI"));
+    const auto entries = ListFolder(base);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(Names(*entries), (std::vector<std::u16string>{u"Weapon.INI"}));
+    EXPECT_EQ(temp.ReadFile("Weapon.INI"), "x");
+}
+
+} // namespace
