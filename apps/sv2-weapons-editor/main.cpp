@@ -1,11 +1,30 @@
-#include <QApplication>
-#include <QLabel>
+#include "framework/ServicePointers.h"
+#include "framework/ServiceStartup.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+// The application entry: the services bracket the folder-selection dialog, and the program ends
+// when that dialog closes, without entering an event loop of its own.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Sky Vane 2 Weapons Editor"));
-    placeholder.setWindowTitle(QStringLiteral("Sky Vane 2 Weapons Editor"));
-    placeholder.resize(480, 200);
-    placeholder.show();
-    return app.exec();
+
+    // The services above the framework join here as their layers provide them.
+    const sv2::framework::UpperServices upper;
+    sv2::framework::StartServices(upper);
+    sv2::framework::gInstance = &app;
+
+    {
+        QDialog placeholder;
+        placeholder.setWindowTitle(QStringLiteral("Sky Vane 2 Weapons Editor"));
+        auto* layout = new QVBoxLayout(&placeholder);
+        layout->addWidget(new QLabel(QStringLiteral("Sky Vane 2 Weapons Editor"), &placeholder));
+        placeholder.resize(480, 200);
+        placeholder.exec();
+    }
+
+    sv2::framework::StopServices(upper);
+    return 0;
 }

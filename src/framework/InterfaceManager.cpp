@@ -4,14 +4,10 @@
 
 namespace sv2::framework {
 
-namespace {
-
-intInterfaceManagerClass& ProgramRegistry() {
+intInterfaceManagerClass& ProgramInterfaceManager() {
     static intInterfaceManagerClass registry;
     return registry;
 }
-
-} // namespace
 
 intInterfaceManagerClass::~intInterfaceManagerClass() {
     const std::lock_guard lock(m_lock);
@@ -164,11 +160,11 @@ bool intInterfaceManagerClass::IsReleasePending(std::u16string_view name) const 
 }
 
 intInterfaceManagerClass* InitializeInterfaceManager() {
-    return ProgramRegistry().Initialize();
+    return ProgramInterfaceManager().Initialize();
 }
 
 void ShutdownInterfaceManager() {
-    ProgramRegistry().Shutdown();
+    ProgramInterfaceManager().Shutdown();
 }
 
 } // namespace sv2::framework

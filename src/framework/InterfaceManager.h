@@ -95,7 +95,10 @@ private:
     ReleaseCallback m_releaseCallback;
 };
 
-// The program's registry (one static object): empties it and returns it.
+// The program's registry, one static object for the whole process.
+[[nodiscard]] intInterfaceManagerClass& ProgramInterfaceManager();
+
+// Empties the program's registry and returns it.
 intInterfaceManagerClass* InitializeInterfaceManager();
 void ShutdownInterfaceManager();
 
