@@ -1,0 +1,156 @@
+#include "weapons/WeaponArray.h"
+
+#include "weapons/WeaponList.h"
+#include "weapons/WeaponTables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace sv2::weapons;
+
+std::unique_ptr<WeaponRecord> Named(std::u16string_view name, std::int32_t type = kTypeBomb) {
+    auto record = NewRecord(type);
+    SetFieldText(record->common.TypeName, name);
+    return record;
+}
+
+TEST(WeaponArrayTest, GrowsByDoublingFromEight) {
+    WeaponArray array;
+    EXPECT_EQ(array.Capacity(), 0);
+    EXPECT_EQ(array.Cursor(), -1);
+    std::vector<int> capacities;
+    for (int i = 0; i < 33; ++i) {
+        auto record = NewRecord(kTypeBomb);
+        ASSERT_TRUE(array.Append(record));
+        EXPECT_FALSE(record) << "the array took the record";
+        EXPECT_EQ(array.Cursor(), i);
+        if (capacities.empty() || capacities.back() != array.Capacity())
+            capacities.push_back(array.Capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int>{8, 16, 32, 64}));
+    EXPECT_EQ(array.Count(), 33);
+    EXPECT_FALSE(array.FixedCapacity());
+    EXPECT_EQ(array.CursorValid(), 1);
+}
+
+TEST(WeaponArrayTest, GrowthStopsBelow65535Slots) {
+    WeaponArray array;
+    for (int i = 0; i < 32768; ++i) {
+        auto record = NewRecord(kTypeFuelTank);
+        ASSERT_TRUE(array.Append(record)) << i;
+    }
+    EXPECT_EQ(array.Capacity(), 32768);
+    auto extra = Named(u"one too many");
+    EXPECT_FALSE(array.Append(extra));
+    ASSERT_TRUE(extra) << "a dropped record stays with the caller";
+    EXPECT_EQ(array.Count(), 32768);
+    EXPECT_EQ(array.Cursor(), 32767);
+}
+
+TEST(WeaponArrayTest, ReservedArrayAcceptsExactlyItsCapacity) {
+    WeaponArray array;
+    ASSERT_EQ(array.Reserve(5), 1);
+    EXPECT_TRUE(array.FixedCapacity());
+    EXPECT_EQ(array.Capacity(), 5);
+    for (int i = 0; i < 5; ++i) {
+        auto record = NewRecord(kTypeGunPod);
+        EXPECT_TRUE(array.Append(record)) << i;
+    }
+    auto sixth = Named(u"sixth");
+    EXPECT_FALSE(array.Append(sixth));
+    EXPECT_TRUE(sixth);
+    EXPECT_EQ(array.Count(), 5);
+    EXPECT_EQ(array.Capacity(), 5);
+    EXPECT_EQ(array.Cursor(), 4);
+
+    // A reservation of nothing accepts nothing.
+    WeaponArray none;
+    ASSERT_EQ(none.Reserve(0), 1);
+    auto record = NewRecord(kTypeBomb);
+    EXPECT_FALSE(none.Append(record));
+}
+
+TEST(WeaponArrayTest, ReserveLimitAndFree) {
+    WeaponArray array;
+    EXPECT_EQ(array.Reserve(65535), 0);
+    EXPECT_TRUE(array.FixedCapacity());
+    EXPECT_EQ(array.Reserve(65534), 1);
+    EXPECT_EQ(array.Capacity(), 65534);
+
+    auto record = Named(u"A");
+    array.Append(record);
+    array.Free();
+    EXPECT_EQ(array.Count(), 0);
+    EXPECT_EQ(array.Capacity(), 0);
+    EXPECT_EQ(array.Cursor(), -1);
+    EXPECT_FALSE(array.FixedCapacity());
+    EXPECT_EQ(array.At(0), nullptr);
+}
+
+TEST(WeaponArrayTest, ReserveKeepsHeldRecords) {
+    WeaponArray array;
+    auto a = Named(u"A");
+    auto b = Named(u"B");
+    array.Append(a);
+    array.Append(b);
+    ASSERT_EQ(array.Reserve(1), 1);
+    EXPECT_EQ(array.Capacity(), 2);
+    ASSERT_EQ(array.Count(), 2);
+    EXPECT_EQ(FieldText(array.At(1)->common.TypeName), u"B");
+}
+
+TEST(WeaponArrayTest, ReplaceAndCursor) {
+    WeaponArray array;
+    auto a = Named(u"A");
+    array.Append(a);
+    auto old = array.Replace(0, Named(u"B"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(FieldText(old->common.TypeName), u"A");
+    EXPECT_EQ(FieldText(array.Current()->common.TypeName), u"B");
+    array.SetCursor(3);
+    EXPECT_EQ(array.CursorValid(), 0);
+    EXPECT_EQ(array.Current(), nullptr);
+}
+
+std::vector<std::u16string> Names(const WeaponList& list) {
+    std::vector<std::u16string> names;
+    for (const WeaponRecord* r : list)
+        names.emplace_back(FieldText(r->common.TypeName));
+    return names;
+}
+
+TEST(WeaponListTest, OwnsItsRecordsAndHandsBackRemovedOnes) {
+    WeaponList list;
+    list.Append(Named(u"B"));
+    list.Append(Named(u"D"));
+    EXPECT_EQ(list.CurrentIndex(), 1);
+    list.InsertBeforeCurrent(Named(u"C"));
+    EXPECT_EQ(list.CurrentIndex(), 1);
+    list.Seek(0);
+    list.InsertBeforeCurrent(Named(u"A"));
+    EXPECT_EQ(Names(list), (std::vector<std::u16string>{u"A", u"B", u"C", u"D"}));
+
+    list.Seek(3);
+    std::unique_ptr<WeaponRecord> removed = list.RemoveCurrent();
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(FieldText(removed->common.TypeName), u"D");
+    EXPECT_EQ(list.CurrentIndex(), 2) << "removing the last entry makes the previous one current";
+
+    WeaponRecord* found =
+        list.Search([](const WeaponRecord& r) { return FieldText(r.common.TypeName) == u"A"; });
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(list.CurrentIndex(), 0);
+
+    list.Append(nullptr); // ignored
+    EXPECT_EQ(list.Count(), 3);
+    FreeWeaponList(list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.CurrentIndex(), -1);
+    EXPECT_EQ(list.First(), nullptr);
+    // The sanitizer build checks that no record leaked and none was freed twice.
+}
+
+} // namespace
