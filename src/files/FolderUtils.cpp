@@ -1,7 +1,9 @@
 #include "files/FolderUtils.h"
 
+#include "files/FileManagerInterface.h"
 #include "files/PackedStringList.h"
 #include "files/PathUtils.h"
+#include "framework/ServicePointers.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileSystem.h"
 
@@ -87,6 +89,43 @@ int GetCurrentFolder(std::u16string& out, std::size_t n) {
     }
     out = std::move(current);
     return 1;
+}
+
+int ChangeFolder(std::u16string_view path) {
+    if (!Usable(path))
+        return 0;
+    if (framework::gFileManager != nullptr)
+        return framework::gFileManager->ChangeDirectory(path) != 0 ? 1 : 0;
+    return platform::SetCurrentFolder(path) ? 1 : 0;
+}
+
+int FileExists(std::u16string_view path, int source) {
+    if (framework::gFileManager == nullptr || path.empty())
+        return 0;
+    return framework::gFileManager->Exists(path, source);
+}
+
+int FileSizeOf(std::u16string_view path, int source) {
+    if (framework::gFileManager == nullptr)
+        return 0;
+    return framework::gFileManager->GetSize(path, source);
+}
+
+int GetFileCheckSumOf(std::u16string_view path, int source) {
+    if (framework::gFileManager == nullptr)
+        return 0;
+    return framework::gFileManager->GetFileCheckSum(path, source);
+}
+
+int PushFolder() {
+    if (framework::gFileManager == nullptr)
+        return 0;
+    return framework::gFileManager->PushDirectory();
+}
+
+void PopFolder() {
+    if (framework::gFileManager != nullptr)
+        framework::gFileManager->PopDirectory();
 }
 
 int FolderExists(std::u16string_view path) {
