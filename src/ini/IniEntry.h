@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace sv2::ini {
+
+class IniFile;
+class IniSection;
+
+// How an entry is written when its document is saved; it records the last typed access.
+enum IniKind : int {
+    kIniText = 0,    // "key=text"
+    kIniInteger = 1, // "key=%d" of IntValue
+    kIniFloat = 2,   // "key=%f" of FloatValue
+};
+
+// One key of a section. The key and value texts live in the document's text pool (or are the
+// document's shared texts), so an entry is only valid while its document is open and the entry has
+// not been deleted. Entries are changed through their document only.
+class IniEntry final {
+public:
+    IniEntry() = default;
+    IniEntry(const IniEntry&) = delete;
+    IniEntry& operator=(const IniEntry&) = delete;
+
+    // Key name, white space trimmed at both ends.
+    [[nodiscard]] std::u16string_view Key() const { return {m_key, m_keyLength}; }
+    // One of IniKind.
+    [[nodiscard]] int Kind() const { return m_kind; }
+    // The value as text; empty for an empty value.
+    [[nodiscard]] std::u16string_view Text() const { return {m_text, m_textLength}; }
+    // False for an empty value loaded from a file (the text is "null").
+    [[nodiscard]] bool HasText() const { return m_text != nullptr; }
+    // The value as a decimal integer (0 for an empty or malformed value), as of the last load or
+    // numeric setter.
+    [[nodiscard]] std::int32_t IntValue() const;
+    // The value as a decimal floating-point number (0 for an empty or malformed value).
+    [[nodiscard]] float FloatValue() const;
+    // The section the entry belongs to.
+    [[nodiscard]] const IniSection* Section() const { return m_section; }
+
+private:
+    friend class IniFile;
+    friend class IniSection;
+    friend std::u16string_view NameOf(const IniEntry& e) { return e.Key(); }
+    friend std::uint32_t HashOf(const IniEntry& e) { return e.m_hash; }
+
+    // The numbers of a loaded value are parsed on first use: most keys of a large file are never
+    // read as numbers, and parsing them all would dominate the load time. The result is the same
+    // as parsing at load, because the text they are parsed from is kept until they are.
+    void MaterialiseNumbers() const;
+
+    static constexpr std::uint8_t kNumbersValid = 1;
+
+    const char16_t* m_key = nullptr;
+    const char16_t* m_text = nullptr;
+    IniSection* m_section = nullptr;
+    std::uint32_t m_keyLength = 0;
+    std::uint32_t m_textLength = 0;
+    std::uint32_t m_hash = 0; // case-folded hash of the key
+    mutable std::int32_t m_int = 0;
+    mutable float m_float = 0.0f;
+    std::uint8_t m_kind = kIniText;
+    mutable std::uint8_t m_flags = 0;
+};
+
+} // namespace sv2::ini

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// What the INI layer needs from the layers below it, gathered in one place.
+namespace sv2::ini::support {
+
+// One Windows-1252 byte as UTF-16.
+char16_t AnsiByte(unsigned char byte);
+// The program's case mapping and white-space classification of one code unit.
+char16_t UpperUnit(char16_t c);
+bool SpaceUnit(char16_t c);
+std::u16string UpperText(std::u16string_view text);
+std::u16string LowerText(std::u16string_view text);
+
+// printf-style formatting of a pattern with one integer conversion.
+std::u16string FormatOneInt(std::u16string_view pattern, int n);
+
+// The diagnostic channels.
+enum class Channel { Notice, Warning, Error };
+void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b = {});
+
+// The whole content of a file, read through the file manager when one is running (so the file may
+// come from a mounted catalog, disk first), else from disk. The bytes are stored in a block of
+// char16_t (so a UTF-16 file can be used in place); bytes is how many were read. Returns false
+// when the file cannot be opened.
+struct FileBytes {
+    std::unique_ptr<char16_t[]> block;
+    std::size_t bytes = 0;
+};
+bool ReadWholeFile(std::u16string_view path, FileBytes& out);
+
+// Writes a file so that it is either fully replaced or left as it was. produce is called with a
+// sink that appends bytes; it returns false when a write failed. True when the file was replaced.
+using ByteSink = std::function<bool(const void* data, std::size_t size)>;
+bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce);
+
+// Raw transfers on a file of the file manager (an open handle). Bytes transferred.
+int HandleRead(int handle, void* buffer, int count);
+int HandleWrite(int handle, const void* buffer, int count);
+
+} // namespace sv2::ini::support

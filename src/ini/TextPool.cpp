@@ -1,0 +1,76 @@
+#include "ini/TextPool.h"
+
+#include "ini/IniText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sv2::ini {
+
+namespace {
+constexpr std::size_t kMinBlock = 4096;
+} // namespace
+
+char16_t* TextPool::Room(std::size_t units) {
+    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < units) {
+        // Adopted blocks are full by construction; a fresh block grows with the pool so that many
+        // small additions make few allocations.
+        const std::size_t size = std::max({units, m_hint, kMinBlock});
+        Block b;
+        b.data = std::make_unique_for_overwrite<char16_t[]>(size);
+        b.size = size;
+        m_blocks.push_back(std::move(b));
+        m_hint = std::max(m_hint, std::min<std::size_t>(size * 2, std::size_t{1} << 24));
+    }
+    Block& b = m_blocks.back();
+    char16_t* p = b.data.get() + b.used;
+    b.used += units;
+    return p;
+}
+
+std::u16string_view TextPool::Append(std::u16string_view text) {
+    char16_t* p = Room(text.size() + 1);
+    if (!text.empty())
+        std::memcpy(p, text.data(), text.size() * sizeof(char16_t));
+    p[text.size()] = 0;
+    return {p, text.size()};
+}
+
+std::u16string_view TextPool::AppendAnsi(const char* bytes, std::size_t count) {
+    char16_t* p = Room(count + 1);
+    AnsiToUtf16(bytes, count, p);
+    p[count] = 0;
+    return {p, count};
+}
+
+void TextPool::Reserve(std::size_t units) {
+    if (!m_blocks.empty() && m_blocks.back().size - m_blocks.back().used >= units)
+        return;
+    Block b;
+    b.data = std::make_unique_for_overwrite<char16_t[]>(units);
+    b.size = units;
+    m_blocks.push_back(std::move(b));
+}
+
+void TextPool::Adopt(std::unique_ptr<char16_t[]> block) {
+    // Keep the block being filled last so later additions still go there.
+    Block b;
+    b.data = std::move(block);
+    if (m_blocks.empty())
+        m_blocks.push_back(std::move(b));
+    else
+        m_blocks.insert(m_blocks.end() - 1, std::move(b));
+}
+
+void TextPool::Clear() {
+    m_blocks.clear();
+}
+
+std::size_t TextPool::Capacity() const {
+    std::size_t n = 0;
+    for (const Block& b : m_blocks)
+        n += b.size;
+    return n;
+}
+
+} // namespace sv2::ini
