@@ -13,14 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace sv2::files {
-// Stands in for the file manager's interface, which lives in a layer above.
-class fmgIFileManagerClass {
-public:
-    int marker = 42;
-};
-} // namespace sv2::files
-
 namespace {
 
 using namespace sv2::framework;
@@ -51,7 +43,7 @@ protected:
     TempFolder userFolder;
     ScopedEnv userDir{"SV2_USER_DIR", userFolder.Path().string()};
     std::vector<std::string> log;
-    sv2::files::fmgIFileManagerClass fileManagerInterface;
+    int fileManagerInterface = 0; // stands in for the file manager's interface object
     int optionsInterface = 0;
     int versionInterface = 0;
     FakeUpper fileManager{"FMG", log, &fileManagerInterface};
@@ -81,8 +73,7 @@ TEST_F(ServiceStartupTest, StartRegistersEveryServiceAndTakesTheProgramReference
     EXPECT_EQ(options.seenEntries, 7);
     EXPECT_EQ(version.seenEntries, 8);
 
-    ASSERT_NE(gFileManager, nullptr);
-    EXPECT_EQ(gFileManager->marker, 42);
+    EXPECT_EQ(static_cast<void*>(gFileManager), static_cast<void*>(&fileManagerInterface));
     EXPECT_EQ(gApplicationShell, &ProgramApplicationShell());
     EXPECT_NE(gThreadManager, nullptr);
     EXPECT_NE(gLibraryManager, nullptr);
