@@ -63,7 +63,7 @@ private:
     std::uint32_t m_writeIndex = 0;
     std::uint32_t m_readIndex = 0;
     std::unique_ptr<std::array<Job, kRingSize>> m_ring;
-    std::mutex m_lock;
+    std::recursive_mutex m_lock;
     bool m_workSignalled = false;
     bool m_waiting = false;
     std::uint32_t m_submitted = 0;
@@ -72,8 +72,8 @@ private:
     std::atomic<int> m_running{0};
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
-    std::condition_variable m_workAvailable; // pairs with m_workSignalled
-    std::condition_variable m_allDone;       // pairs with m_completed == m_submitted
+    std::condition_variable_any m_workAvailable; // pairs with m_workSignalled
+    std::condition_variable_any m_allDone;       // pairs with m_completed == m_submitted
 };
 
 } // namespace sv2::framework
