@@ -1,0 +1,22 @@
+#include "editor/ModDirectory.h"
+
+#include "editor/WeaponNameSafety.h"
+
+namespace sv2::editor {
+
+bool IsSafeModSubfolder(std::u16string_view directory) {
+    if (!directory.empty() && directory.back() == u'\\')
+        directory.remove_suffix(1);
+    if (directory.empty())
+        return false;
+    while (true) {
+        const std::size_t cut = directory.find(u'\\');
+        if (!IsSafeWeaponFolderName(directory.substr(0, cut)))
+            return false;
+        if (cut == std::u16string_view::npos)
+            return true;
+        directory.remove_prefix(cut + 1);
+    }
+}
+
+} // namespace sv2::editor

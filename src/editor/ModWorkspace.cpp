@@ -1,0 +1,12 @@
+#include "editor/ModWorkspace.h"
+
+namespace sv2::editor {
+
+void CopyModToList(ModWorkspace& workspace) {
+    for (const auto& record : workspace.mod.Records()) {
+        if (record)
+            workspace.list.Append(weapons::CopyRecord(*record));
+    }
+}
+
+} // namespace sv2::editor
