@@ -10,5 +10,6 @@ namespace sv2::cli {
 using Arguments = std::vector<std::string>;
 
 int RunCatalog(const Arguments& args);
+int RunDump(const Arguments& args);
 
 } // namespace sv2::cli

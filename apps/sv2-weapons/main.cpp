@@ -14,6 +14,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"catalog", sv2::cli::RunCatalog,
      "catalog list|extract|build ...   read, unpack or write catalog archives"},
+    {"dump", sv2::cli::RunDump, "dump FILE [--json]               list the weapons of a weapon list file"},
 };
 
 void PrintUsage(std::FILE* out) {

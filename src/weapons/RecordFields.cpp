@@ -262,6 +262,12 @@ std::span<const FieldDescriptor> RecordFields(std::int32_t type) {
     return kFieldsByType[static_cast<std::size_t>(type)];
 }
 
+std::span<const FieldDescriptor> CommonFields() {
+    constexpr std::size_t kCommonFieldCount = 34;
+    static_assert(kBombFields[kCommonFieldCount - 1].offset + 4 == kCommonPartSize);
+    return std::span<const FieldDescriptor>(kBombFields).first(kCommonFieldCount);
+}
+
 std::int16_t FieldInt16(const WeaponRecord& record, const FieldDescriptor& field) {
     return Load<std::int16_t>(record, field.offset);
 }

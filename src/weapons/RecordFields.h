@@ -36,6 +36,8 @@ std::uint32_t FieldWidth(const FieldDescriptor& field);
 
 // The fields of a type's record; empty for an invalid code.
 std::span<const FieldDescriptor> RecordFields(std::int32_t type);
+// The fields of the common part alone (the first fields of every type's table).
+std::span<const FieldDescriptor> CommonFields();
 
 // Reads a scalar field of a record (the kind must match T's width; the bytes are copied, so any
 // alignment is fine).
