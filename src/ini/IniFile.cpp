@@ -38,34 +38,14 @@ std::int32_t TruncateToInt(float f) {
     return static_cast<std::int32_t>(f);
 }
 
-bool HasBackslash(std::u16string_view s) {
-    return s.find(u'\\') != std::u16string_view::npos;
-}
-
-// A file name has an extension when a '.' stands within its last five code units.
-bool HasExtension(std::u16string_view path) {
-    const std::size_t slash = path.rfind(u'\\');
-    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t from = name.size() > 5 ? name.size() - 5 : 0;
-    return name.find(u'.', from) != std::u16string_view::npos;
-}
-
-// The document path of a name: ".\name" for a bare name, the name itself when it has a folder;
-// "INI" appended when it has no extension. Empty when the name is empty or the path too long.
+// The document path of a name (see Open). Empty when the name is empty or the path too long.
 std::u16string ResolveDocumentPath(std::u16string_view name) {
-    if (name.empty())
-        return {};
-    std::u16string path = HasBackslash(name) ? std::u16string(name) : u".\\" + std::u16string(name);
-    if (!HasExtension(path))
-        path += u".INI";
-    if (path.size() > kMaxPathUnits)
-        return {};
-    return path;
+    return support::ResolveName(name, u"INI");
 }
 
 // How a loaded file is named on the include chain: as the file manager would open it.
 std::u16string IncludeKey(std::u16string_view name) {
-    return HasBackslash(name) ? std::u16string(name) : u".\\" + std::u16string(name);
+    return support::ResolveName(name, u"");
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

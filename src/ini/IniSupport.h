@@ -21,9 +21,15 @@ std::u16string LowerText(std::u16string_view text);
 // printf-style formatting of a pattern with one integer conversion.
 std::u16string FormatOneInt(std::u16string_view pattern, int n);
 
+// A document or include name as a path: ".\name" for a bare name, the name itself when it has a
+// folder; extension appended when the file name has none (no extension: nothing appended). Empty
+// when the name is empty or the path would be longer than 259 units.
+std::u16string ResolveName(std::u16string_view name, std::u16string_view extension);
+
 // The diagnostic channels.
 enum class Channel { Notice, Warning, Error };
-void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b = {});
+void Report(Channel channel, std::u16string_view format, std::u16string_view a);
+void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b);
 
 // The whole content of a file, read through the file manager when one is running (so the file may
 // come from a mounted catalog, disk first), else from disk. The bytes are stored in a block of

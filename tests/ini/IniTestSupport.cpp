@@ -55,6 +55,17 @@ std::string Utf16Bytes(std::u16string_view text, bool bom) {
     return out;
 }
 
+std::u16string FromUtf16File(std::string_view bytes) {
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return u"<no BOM>";
+    std::u16string out;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return out;
+}
+
 std::u16string U(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }

@@ -29,6 +29,8 @@ private:
 
 // UTF-16 LE bytes of text, with a byte order mark when bom is set.
 std::string Utf16Bytes(std::u16string_view text, bool bom = true);
+// The text of UTF-16 LE bytes that start with a byte order mark; "<no BOM>" when they do not.
+std::u16string FromUtf16File(std::string_view bytes);
 // ASCII text as UTF-16.
 std::u16string U(std::string_view ascii);
 
