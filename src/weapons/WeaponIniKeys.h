@@ -1,0 +1,36 @@
+#pragma once
+
+// Names and code mappings shared by the weapon INI reader and writer: the numbered section and key
+// names, and how a misc. store's record code is spelled in INI text.
+
+#include <cstdint>
+#include <string>
+
+namespace sv2::weapons {
+
+// Texts read from INI keys whose field is not a fixed record array (nation lists, rack types,
+// file names) are taken up to this many code units, terminator included.
+inline constexpr std::size_t kMaxIniText = 260;
+
+// Slots of a rocket pod's RocketPosition and of a rack's AttachmentPosition/AttachmentAngle.
+inline constexpr std::int32_t kMaxRockets = 32;
+inline constexpr std::int32_t kMaxRackWeapons = 6;
+
+// "WeaponData%03d": the section of weapon number (from 1) in a list file.
+std::u16string NumberedSectionName(int number);
+// "Rocket%02dPosition", "Attachment%02dPosition", "Attachment%02dAngle" for slot number (from 1).
+std::u16string RocketPositionKey(int number);
+std::u16string AttachmentPositionKey(int number);
+std::u16string AttachmentAngleKey(int number);
+
+// The INI spelling of a misc. store's record code: the INI has no dual-mode code and keeps that
+// jammer as a deceptive jammer with "DualMode" = 1, so every INI code above 1 is one less than the
+// record's.
+struct StoreIniCode {
+    std::int32_t storeType = 0;
+    bool dualMode = false;
+};
+StoreIniCode StoreCodeToIni(std::int32_t recordCode);
+std::int32_t StoreCodeFromIni(std::int32_t iniStoreType, std::int32_t dualMode);
+
+} // namespace sv2::weapons

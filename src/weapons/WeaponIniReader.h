@@ -1,0 +1,36 @@
+#pragma once
+
+// Weapon records from INI text: one section of an open document, a whole list file, or a mod's
+// per-weapon folder. Every record read has had its type's derived step and the common derived
+// step run, so its derived fields match the keys it was read from.
+
+#include "weapons/WeaponList.h"
+#include "weapons/WeaponRecord.h"
+
+#include <memory>
+#include <string_view>
+
+namespace sv2::ini {
+class IniFile;
+}
+
+namespace sv2::weapons {
+
+// Reads the weapon of section "WeaponData" (when number <= 1 and the document has it) or
+// "WeaponData%03d" of number. None when the section has no "WeaponDataType" key or its code is
+// outside 0..7. Missing keys take their defaults; malformed numbers read as 0.
+std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number);
+
+// Appends every weapon of the list file at path (an internal path) to list, in section order;
+// sections that give no weapon are skipped and the list is not emptied first. 1 when the list
+// holds at least one record afterwards.
+int ReadWeaponList(WeaponList& list, std::u16string_view path);
+
+// Reads the weapon kept in a mod's weapon folder. Called with the current directory inside that
+// folder and the folder's name: the main file is the name with its extension changed to INI
+// ("Mk.82" -> "Mk.INI"), and must be on disk; its "ObjectDataFile" in section "WeaponData" names
+// the data file (disk or mounted catalog). The record's TypeName becomes the folder's name (cut to
+// 63 units). None when the main file is missing or the data file does not load or holds no weapon.
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name);
+
+} // namespace sv2::weapons

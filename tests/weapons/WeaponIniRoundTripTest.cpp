@@ -1,0 +1,400 @@
+// Record -> INI list file -> record, type by type: every field that has an INI key comes back.
+// The few differences the file format makes are listed in ExpectedAfterRoundTrip, in one place.
+
+#include "WeaponIniFixtures.h"
+#include "weapons/DerivedValues.h"
+#include "weapons/WeaponIniKeys.h"
+#include "weapons/WeaponIniReader.h"
+#include "weapons/WeaponIniWriter.h"
+#include "weapons/WeaponTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace sv2::weapons;
+using sv2::weapons::testing::TempFolder;
+
+// Distinct values that survive the writer's "%f" (six decimals) exactly.
+class Values {
+public:
+    float F() { return static_cast<float>(++m_n) + 0.25f; }
+    std::int32_t I() { return 100 + ++m_n; }
+    std::int16_t S() { return static_cast<std::int16_t>(1900 + ++m_n); }
+    Vector3 V() { return {F(), -F(), F()}; }
+    template <std::size_t N> void T(char16_t (&field)[N], const char16_t* stem) {
+        std::u16string text = stem;
+        for (char c : std::to_string(++m_n))
+            text += static_cast<char16_t>(c);
+        SetFieldText(field, text);
+    }
+
+private:
+    int m_n = 0;
+};
+
+void FillCommon(CommonPart& c, Values& v) {
+    v.T(c.TypeName, u"Type");
+    v.T(c.FullName, u"Full name ");
+    v.T(c.NationName, u"Nation");
+    c.Exported = 1;
+    c.BaseQuantity = v.S();
+    c.StartYear = v.S();
+    c.EndYear = v.S();
+    c.ExportStartYear = v.S();
+    c.ExportEndYear = v.S();
+    c.Availability = 2;
+    c.ExportAvailability = 3;
+    v.T(c.ModelName, u"model");
+    c.AttachmentType = 0x1 | 0x20 | 0x8000 | (1u << 18);
+    c.Mass = v.F();
+    c.Diameter = 0.5f;
+    c.Length = v.F();
+    c.SubsonicDragCoeff = v.F();
+    c.SupersonicDragCoeff = v.F();
+    v.T(c.SpecificStationCode, u"STA");
+    v.T(c.EffectClassName, u"effect");
+    // Every flag that is a key of some type, plus one kept only in the binary record. The ones
+    // that steer derived values (retarded, fin-stabilized) are added by the types that have them.
+    c.WeaponFlags = kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                    kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset | kFlagOptionalPart;
+}
+
+void FillGuided(WeaponRecord& r, Values& v, std::int16_t guidance) {
+    GuidedPart& g = r.Guided();
+    g.WarheadType = 9;
+    g.Explosives = v.F();
+    g.FusingDistance = v.F();
+    g.ClusterBomblets = v.I();
+    g.ClusterDispersion = v.F();
+    g.GuidanceType = guidance;
+    g.Accuracy = v.S();
+    g.ArmingTime = v.F();
+    g.MaxTurnRate = v.F();
+    g.MaxLaunchG = v.F();
+    g.SeekerFOV = v.F();
+    g.SeekerGimbleLimit = v.F();
+    g.SeekerTrackRate = v.F();
+    g.SeekerRange = v.F();
+    g.LockonChance = v.S();
+    g.LaunchReliability = 87;
+    g.CEP = v.F();
+    g.LiftDragRatio = v.F();
+    g.MinFreq = v.F();
+    g.MaxFreq = v.F();
+    g.EODisplayFlags = 0x10201;
+    g.ReleaseAnimationID = 4;
+    g.ReleaseAnimationTime = v.F();
+    g.ReleaseAnimationDelay = v.F();
+    r.common.ReleaseDelay = v.F();
+    r.common.WeaponFlags |= kFlagFinStabilized;
+    if (r.Type() != kTypeCruiseMissile)
+        r.common.WeaponFlags |= kFlagRetarded;
+}
+
+void FillMotor(WeaponRecord& r, Values& v) {
+    MotorPart& m = r.Motor();
+    m.MinLaunchRange = v.F();
+    m.MaxLaunchRange = v.F();
+    m.Duration = v.F();
+    m.CounterCountermeasure = v.F();
+    m.NoiseRejection = v.F();
+    m.CapabilityFlags = kCapSustainer | kCapLoftedProfile | kCapAspectAll | kCapHomeOnJam;
+    m.BoosterStart = v.F();
+    m.BoosterDuration = v.F();
+    m.BoosterAccel = v.F();
+    v.T(m.InFlightEffectName, u"inflight");
+    v.T(m.InFlightSoundName, u"hiss");
+    v.T(m.BoosterEffectName, u"boost");
+    v.T(m.BoosterSoundName, u"roar");
+    v.T(m.BoosterNodeName, u"node");
+    m.SustainerDuration = v.F();
+    m.SustainerAccel = v.F();
+    v.T(m.SustainerEffectName, u"sustain");
+    v.T(m.SustainerSoundName, u"hum");
+    m.BoosterPosition = v.V();
+    m.SustainerPosition = v.V();
+    m.LoftAngle = v.F();
+    m.DescentAngle = v.F();
+    m.MaxLoftAltitude = v.F();
+}
+
+struct RoundTripCase {
+    const char* what;
+    std::int32_t type;
+    std::int32_t storeCode; // misc. stores only
+};
+
+// A record of the case's type with every field that has an INI key set to a distinct value, and
+// its derived fields computed as after an edit.
+std::unique_ptr<WeaponRecord> MakeFullRecord(const RoundTripCase& c) {
+    auto record = NewRecord(c.type);
+    WeaponRecord& r = *record;
+    Values v;
+    FillCommon(r.common, v);
+    switch (c.type) {
+    case kTypeBomb:
+        FillGuided(r, v, 4);
+        break;
+    case kTypeMissile:
+        FillGuided(r, v, 0); // unguided: the only guidance that keeps "AirToAir" from the file
+        FillMotor(r, v);
+        break;
+    case kTypeCruiseMissile:
+        FillGuided(r, v, 8);
+        FillMotor(r, v);
+        r.cruiseMissile.cruise.StartDecentRange = v.F();
+        r.cruiseMissile.cruise.MinimumAltitude = v.F();
+        r.cruiseMissile.cruise.IsDecoy = 1;
+        r.cruiseMissile.cruise.JammerStrength = v.F();
+        break;
+    case kTypeRocketPod: {
+        RocketPodRecord& p = r.rocketPod;
+        v.T(p.RocketTypeName, u"rocket");
+        p.NumRockets = 19;
+        p.ROF = 8.0f;
+        v.T(p.FrontCoverNodeName, u"front");
+        v.T(p.RearCoverNodeName, u"rear");
+        for (Vector3& pos : p.RocketPosition)
+            pos = v.V();
+        v.T(p.FireEffectName, u"fire");
+        p.FireEffectTime = v.F();
+        p.MaxFuelAmount = v.F();
+        break;
+    }
+    case kTypeGunPod: {
+        GunPodRecord& p = r.gunPod;
+        v.T(p.GunTypeName, u"gun");
+        p.MaxRounds = v.I();
+        p.MuzzlePosition = v.V();
+        p.AimDirection = v.V();
+        p.LightPosition = v.V();
+        p.EjectShells = 1;
+        p.EjectPosition = v.V();
+        p.EjectVelocity = v.V();
+        break;
+    }
+    case kTypeStore: {
+        StoreRecord& s = r.store;
+        s.StoreType = c.storeCode;
+        s.JammerStrength = v.F();
+        s.NumChaff = v.S();
+        s.NumFlare = v.S();
+        s.EjectPosition = v.V();
+        s.EjectVelocity = v.V();
+        s.EODisplayFlags = kEoDualFov | kEoInfrared | 0x3;
+        s.CameraPosition = v.V();
+        s.CameraPitch = v.F();
+        s.CameraYaw = v.F();
+        s.CameraRoll = v.F();
+        s.CameraFOV = v.F();
+        s.SearchFOV = v.F();
+        v.T(s.SightTexture, u"sight");
+        v.T(s.SearchTexture, u"search");
+        v.T(s.SeekerNodeName, u"seeker");
+        s.SeekerGimbleLimit = v.F();
+        s.SeekerRange = v.F();
+        s.MinFreq = v.F();
+        s.MaxFreq = v.F();
+        s.JammerFlags = kJamInterfereRWR;
+        break;
+    }
+    case kTypeFuelTank: {
+        FuelTankRecord& t = r.fuelTank;
+        t.MaxFuelAmount = v.F();
+        t.Asymmetrical = 1;
+        v.T(t.RightModelName, u"right");
+        break;
+    }
+    case kTypeRack: {
+        RackRecord& k = r.rack;
+        k.common.StationClass = 16; // "TLR"
+        k.NumWeapons = 4;
+        k.LoadLimit = v.F();
+        k.LengthLimit = v.F();
+        k.DiameterLimit = v.F();
+        k.Asymmetrical = 1;
+        v.T(k.RightModelName, u"right");
+        for (int i = 0; i < 6; ++i) {
+            k.AttachmentPosition[i] = v.V();
+            k.AttachmentAngle[i] = {0.1f * static_cast<float>(i + 1), -0.2f, 0.3f};
+        }
+        k.MaxFuelAmount = v.F();
+        break;
+    }
+    default:
+        break;
+    }
+    // A retarded weapon keeps its drag multiplier in DragArea until the common step. Only bombs
+    // write theirs; a missile's reads back as the default 8.
+    r.common.DragArea = c.type == kTypeBomb ? 4.0f : 8.0f;
+    DeriveValues(r);
+    return record;
+}
+
+void ClearFlags(WeaponRecord& r, std::uint32_t bits) {
+    r.common.WeaponFlags &= ~bits;
+}
+
+// What reading the written file gives for each type: the record itself, except where the file
+// format cannot carry a field. This is the one list of exceptions.
+std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& original) {
+    auto expected = CopyRecord(original);
+    WeaponRecord& e = *expected;
+    // The optional-part flag lives only in the binary list file.
+    ClearFlags(e, kFlagOptionalPart);
+    // Flags that have no key for the type are not written, so they do not come back.
+    switch (e.Type()) {
+    case kTypeBomb:
+        ClearFlags(e, kFlagAirToAir | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        // Bombs have no "MinFreq"/"MaxFreq" keys: the reader's defaults come back.
+        e.Guided().MinFreq = 1.0f;
+        e.Guided().MaxFreq = 20.0f;
+        break;
+    case kTypeMissile:
+        ClearFlags(e, kFlagShowRockets | kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        break;
+    case kTypeCruiseMissile:
+        // The cruise missile writes only "FinStabilized" of the flags, and neither the frequencies
+        // nor the countermeasure values nor "EODisplayFlags".
+        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagRetarded | kFlagHasGrowl |
+                          kFlagShowRockets | kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        e.Guided().MinFreq = 1.0f;
+        e.Guided().MaxFreq = 20.0f;
+        e.Guided().EODisplayFlags = 0;
+        e.Motor().CounterCountermeasure = 0.0f;
+        e.Motor().NoiseRejection = 0.0f;
+        break;
+    case kTypeRocketPod:
+        ClearFlags(e, kFlagAirToAir | kFlagRocketPod | kFlagHasGrowl | kFlagHideStationPylon |
+                          kFlagAttachAtZero);
+        // Only the first NumRockets positions are written.
+        for (int i = e.rocketPod.NumRockets; i < kMaxRockets; ++i)
+            e.rocketPod.RocketPosition[i] = {};
+        break;
+    case kTypeGunPod:
+        ClearFlags(e, kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        break;
+    case kTypeStore: {
+        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        // Each store code writes only its own group of fields.
+        StoreRecord& s = e.store;
+        // The reader marks the seeker node's run-time slot unused, which the store's derived step
+        // does not touch.
+        s.SeekerNodeHandle = -1;
+        const std::int32_t code = s.StoreType;
+        if (code > 2) {
+            s.JammerStrength = 0.0f;
+            s.MinFreq = s.MaxFreq = 0.0f;
+            s.JammerFlags = 0;
+        }
+        if (code != 3) {
+            s.NumChaff = s.NumFlare = 0;
+            s.EjectPosition = s.EjectVelocity = {};
+        }
+        if (code < 4) {
+            s.EODisplayFlags = 0;
+            s.CameraPosition = {};
+            s.CameraPitch = s.CameraYaw = s.CameraRoll = s.CameraFOV = 0.0f;
+            std::memset(s.SightTexture, 0, sizeof s.SightTexture);
+        } else {
+            // Camera stores are written with (and keep) the camera-store bit.
+            s.EODisplayFlags |= kEoCameraStore;
+        }
+        if (code < 4 || code > 5) {
+            s.SearchFOV = s.SeekerGimbleLimit = s.SeekerRange = 0.0f;
+            std::memset(s.SearchTexture, 0, sizeof s.SearchTexture);
+            std::memset(s.SeekerNodeName, 0, sizeof s.SeekerNodeName);
+        }
+        break;
+    }
+    case kTypeFuelTank:
+        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                          kFlagAttachAtZero | kFlagMirrorOffset);
+        break;
+    case kTypeRack:
+        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
+                          kFlagMirrorOffset);
+        // Only the first NumWeapons attachments are written.
+        for (int i = e.rack.NumWeapons; i < kMaxRackWeapons; ++i)
+            e.rack.AttachmentPosition[i] = e.rack.AttachmentAngle[i] = {};
+        break;
+    default:
+        break;
+    }
+    // Pods, stores, tanks and racks are written without "EffectClassName".
+    if (e.Type() != kTypeBomb && e.Type() != kTypeMissile && e.Type() != kTypeCruiseMissile)
+        std::memset(e.common.EffectClassName, 0, sizeof e.common.EffectClassName);
+    return expected;
+}
+
+// Rack attachment angles are written in degrees with six decimals, so they come back only to
+// within that precision; the check is done here and the read values then count as equal.
+void CompareAndAdoptAngles(WeaponRecord& expected, const WeaponRecord& read) {
+    if (expected.Type() != kTypeRack)
+        return;
+    for (int i = 0; i < kMaxRackWeapons; ++i) {
+        const Vector3& a = expected.rack.AttachmentAngle[i];
+        const Vector3& b = read.rack.AttachmentAngle[i];
+        EXPECT_NEAR(a.x, b.x, 1e-6f) << "attachment " << i;
+        EXPECT_NEAR(a.y, b.y, 1e-6f) << "attachment " << i;
+        EXPECT_NEAR(a.z, b.z, 1e-6f) << "attachment " << i;
+        expected.rack.AttachmentAngle[i] = b;
+    }
+}
+
+// Offset of the first byte that differs, or -1.
+long FirstDifference(const WeaponRecord& a, const WeaponRecord& b) {
+    const std::size_t size = RecordSize(a.Type());
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a.bytes[i] != b.bytes[i])
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, EveryFieldWithAKeyComesBack) {
+    const RoundTripCase& c = GetParam();
+    TempFolder folder;
+    WeaponList list;
+    list.Append(MakeFullRecord(c));
+    // The expectation is taken before writing: the writer's own change to a camera store is one
+    // of the listed exceptions.
+    auto expected = ExpectedAfterRoundTrip(*list.First());
+    ASSERT_EQ(WriteWeaponList(folder.Internal("RoundTrip.ini"), list, kWriteIniOnly), 1);
+
+    WeaponList read;
+    ASSERT_EQ(ReadWeaponList(read, folder.Internal("RoundTrip.INI")), 1);
+    ASSERT_EQ(read.Count(), 1);
+    CompareAndAdoptAngles(*expected, *read.First());
+    EXPECT_EQ(RecordsEqual(*expected, *read.First()), 1)
+        << "first difference at byte " << FirstDifference(*expected, *read.First());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, RoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"Bomb", kTypeBomb, 0}, RoundTripCase{"Missile", kTypeMissile, 0},
+        RoundTripCase{"CruiseMissile", kTypeCruiseMissile, 0}, RoundTripCase{"RocketPod", kTypeRocketPod, 0},
+        RoundTripCase{"GunPod", kTypeGunPod, 0}, RoundTripCase{"NoiseJammer", kTypeStore, 0},
+        RoundTripCase{"DeceptiveJammer", kTypeStore, 1}, RoundTripCase{"DualModeJammer", kTypeStore, 2},
+        RoundTripCase{"DecoyDispenser", kTypeStore, 3}, RoundTripCase{"LaserDesignator", kTypeStore, 4},
+        RoundTripCase{"DataLink", kTypeStore, 5}, RoundTripCase{"Navigation", kTypeStore, 6},
+        RoundTripCase{"ReconCamera", kTypeStore, 7}, RoundTripCase{"FuelTank", kTypeFuelTank, 0},
+        RoundTripCase{"Rack", kTypeRack, 0}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.what); });
+
+} // namespace
