@@ -11,5 +11,6 @@ using Arguments = std::vector<std::string>;
 
 int RunCatalog(const Arguments& args);
 int RunDump(const Arguments& args);
+int RunConvert(const Arguments& args);
 
 } // namespace sv2::cli

@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 #include "weapons/RecordFields.h"
 #include "weapons/WeaponArray.h"
+#include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -158,17 +159,25 @@ int RunDump(const Arguments& args) {
         std::fprintf(stderr, "sv2-weapons dump: %s: cannot be read\n", path.c_str());
         return 1;
     }
-    if (LooksLikeText(*bytes)) {
-        std::fprintf(stderr, "sv2-weapons dump: %s: is text, not a binary weapon list\n", path.c_str());
-        return 1;
-    }
-
     weapons::WeaponArray array;
-    const weapons::ListFileResult result = weapons::ParseWeaponList(*bytes, array, 0);
-    if (!result.Ok()) {
-        std::fprintf(stderr, "sv2-weapons dump: %s: %s\n", path.c_str(),
-                     DescribeFailure(result, bytes->size()).c_str());
-        return 1;
+    if (LooksLikeText(*bytes)) {
+        // A weapon list INI file: its weapons as the editor reads them (derived values computed).
+        weapons::WeaponList list;
+        if (weapons::ReadWeaponList(list, platform::ToInternalPath(path)) == 0) {
+            std::fprintf(stderr, "sv2-weapons dump: %s: is text without any weapon section\n", path.c_str());
+            return 1;
+        }
+        for (const WeaponRecord* record : list) {
+            auto copy = weapons::CopyRecord(*record);
+            array.Append(copy);
+        }
+    } else {
+        const weapons::ListFileResult result = weapons::ParseWeaponList(*bytes, array, 0);
+        if (!result.Ok()) {
+            std::fprintf(stderr, "sv2-weapons dump: %s: %s\n", path.c_str(),
+                         DescribeFailure(result, bytes->size()).c_str());
+            return 1;
+        }
     }
 
     if (asJson) {

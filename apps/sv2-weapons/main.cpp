@@ -15,6 +15,7 @@ constexpr Command kCommands[] = {
     {"catalog", sv2::cli::RunCatalog,
      "catalog list|extract|build ...   read, unpack or write catalog archives"},
     {"dump", sv2::cli::RunDump, "dump FILE [--json]               list the weapons of a weapon list file"},
+    {"convert", sv2::cli::RunConvert, "convert IN OUT [--both]          weapon list file <-> list INI file"},
 };
 
 void PrintUsage(std::FILE* out) {
