@@ -1,7 +1,10 @@
 #include "weapons/WeaponIniReader.h"
 
 #include "WeaponIniFixtures.h"
+#include "files/FileManager.h"
+#include "framework/ServicePointers.h"
 #include "ini/IniFile.h"
+#include "platform/FileSystem.h"
 #include "weapons/WeaponTables.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +335,75 @@ TEST(ReadWeaponListTest, ReadsAnsiText) {
     ASSERT_EQ(ReadWeaponList(list, folder.Internal("Ansi.ini")), 1);
     EXPECT_EQ(FieldText(list.First()->common.FullName), u"Tank \u00e9t\u00e9");
     EXPECT_EQ(list.First()->fuelTank.MaxFuelAmount, 1200.5f);
+}
+
+} // namespace
+
+namespace {
+
+// A running file manager installed for the length of a test, and the current directory put back.
+class FolderReading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedFolder = sv2::platform::GetCurrentFolder();
+        m_savedManager = sv2::framework::gFileManager;
+        ASSERT_EQ(m_manager.Start(), 1);
+        sv2::framework::gFileManager = &m_manager;
+    }
+    void TearDown() override {
+        sv2::platform::SetCurrentFolder(m_savedFolder);
+        sv2::framework::gFileManager = m_savedManager;
+        m_manager.Stop();
+    }
+    // Makes a weapon folder with its main file and data file and enters it.
+    void EnterWeaponFolder(const std::string& folder, const std::string& mainFile,
+                           const std::u16string& dataFile,
+                           std::initializer_list<sv2::weapons::testing::Section> data) {
+        std::filesystem::create_directories(m_temp.Host(folder));
+        WriteIni(m_temp.Internal(folder + "/" + mainFile),
+                 {{u"WeaponData", {{u"ObjectDataFile", dataFile}}}});
+        if (data.size() != 0)
+            WriteIni(m_temp.Internal(folder + "/Data.ini"), data);
+        ASSERT_TRUE(sv2::platform::SetCurrentFolder(m_temp.Internal(folder)));
+    }
+
+    TempFolder m_temp;
+
+private:
+    sv2::files::fmgFileManagerClass m_manager;
+    std::u16string m_savedFolder;
+    sv2::files::fmgIFileManagerClass* m_savedManager = nullptr;
+};
+
+TEST_F(FolderReading, MainFileNameFollowsTheExtensionRuleAndTheFolderNamesTheWeapon) {
+    EnterWeaponFolder(
+        "Mk.82", "Mk.INI", u"Data.ini",
+        {{u"WeaponData", {{u"WeaponDataType", u"0"}, {u"TypeName", u"Other"}, {u"Mass", u"241"}}}});
+    auto record = ReadWeaponFolder(u"Mk.82");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(FieldText(record->common.TypeName), u"Mk.82");
+    EXPECT_EQ(record->common.Mass, 241.0f);
+    EXPECT_EQ(record->common.StationClass, kStationBOMB); // derived values were computed
+}
+
+TEST_F(FolderReading, DataFileMayHoldTheNumberedSection) {
+    EnterWeaponFolder("Tank", "Tank.ini", u".\\Data.ini", {{u"WeaponData001", {{u"WeaponDataType", u"5"}}}});
+    auto record = ReadWeaponFolder(u"Tank");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->common.WeaponDataType, kTypeFuelTank);
+    EXPECT_EQ(FieldText(record->common.TypeName), u"Tank");
+}
+
+TEST_F(FolderReading, NoWeaponWithoutMainFileOrLoadableData) {
+    // The main file of "Mk.82" is Mk.INI: a file named after the whole folder name is not it.
+    EnterWeaponFolder("Mk.82", "Mk.82.INI", u"Data.ini", {{u"WeaponData", {{u"WeaponDataType", u"0"}}}});
+    EXPECT_EQ(ReadWeaponFolder(u"Mk.82"), nullptr);
+
+    EnterWeaponFolder("NoData", "NoData.INI", u"Missing.ini", {});
+    EXPECT_EQ(ReadWeaponFolder(u"NoData"), nullptr);
+
+    EnterWeaponFolder("NoType", "NoType.INI", u"Data.ini", {{u"WeaponData", {{u"TypeName", u"x"}}}});
+    EXPECT_EQ(ReadWeaponFolder(u"NoType"), nullptr);
 }
 
 } // namespace
