@@ -598,6 +598,12 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
     return m_found ? 1 : 0;
 }
 
+bool Catalog::SelectEntry(int index) {
+    m_found = m_loaded && index >= 0 && index < static_cast<int>(m_entries.size());
+    m_foundEntry = m_found ? index : -1;
+    return m_found;
+}
+
 int Catalog::EntrySize() const {
     return m_found ? m_entries[static_cast<std::size_t>(m_foundEntry)].size : 0;
 }

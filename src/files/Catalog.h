@@ -55,6 +55,9 @@ public:
     // first catalog folder that is a suffix of it) and only that candidate is looked up; else the
     // bare file name is. 1 when found; the entry is remembered for OpenEntry and EntrySize.
     int FindFile(std::u16string_view name, std::u16string_view extension, int withFolder);
+    // Makes entry index (table order) the found entry, for callers that walk the table; false
+    // when out of range.
+    bool SelectEntry(int index);
     // Opens the entry found last under the given handle number; null when nothing was found or
     // the archive cannot be opened.
     std::unique_ptr<CatalogEntryHandle> OpenEntry(int handleNumber);
