@@ -1,5 +1,8 @@
+#include "files/FileManager.h"
 #include "framework/ServicePointers.h"
 #include "framework/ServiceStartup.h"
+#include "ini/optOptionsClass.h"
+#include "ini/verVersionClass.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,8 +14,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
-    // The services above the framework join here as their layers provide them.
-    const sv2::framework::UpperServices upper;
+    // The services above the framework join the fixed start/stop sequence in their slots.
+    const sv2::framework::UpperServices upper{&sv2::files::fmgFileManagerClass::Instance(),
+                                              &sv2::ini::ProgramOptionsService(),
+                                              &sv2::ini::ProgramVersionService()};
     sv2::framework::StartServices(upper);
     sv2::framework::gInstance = &app;
 
