@@ -1,5 +1,8 @@
 #include "weapons/WeaponListFile.h"
 
+#include "files/FileManagerInterface.h"
+#include "framework/DebugChannels.h"
+#include "framework/ServicePointers.h"
 #include "platform/FileIo.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponArray.h"
@@ -112,6 +115,36 @@ ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& 
     }
     result.offset = pos;
     return result;
+}
+
+ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity) {
+    files::fmgIFileManagerClass* files = framework::gFileManager;
+    const int handle = files ? files->Open(kWeaponListFileName, source) : -1;
+    if (handle == -1) {
+        framework::dbgError(u"Unable to open weapon type list file %s!", kWeaponListFileName);
+        ListFileResult result;
+        result.error = ListFileError::CannotOpen;
+        return result;
+    }
+    // The whole file in one buffer, then one parse: far fewer calls than a read per field. No
+    // valid file is larger than the largest count of the largest records, so reading stops there.
+    constexpr std::size_t kLargestFile = kWeaponListHeaderSize + kMaxWeaponListCount * (4 + kMaxRecordSize);
+    constexpr int kChunk = 1 << 16;
+    std::vector<std::uint8_t> data;
+    while (data.size() < kLargestFile) {
+        const std::size_t at = data.size();
+        data.resize(at + kChunk);
+        const int got = files->Read(handle, data.data() + at, kChunk);
+        data.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+        if (got <= 0)
+            break;
+    }
+    files->Close(handle);
+    return ParseWeaponList(data, array, extraCapacity);
+}
+
+int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity) {
+    return ReadWeaponListFileDetailed(source, array, extraCapacity).Ok() ? 1 : 0;
 }
 
 std::vector<std::uint8_t> SerializeWeaponList(WeaponList& list) {
