@@ -334,9 +334,8 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
     if (number > 1 || doc.HasSection(section) == 0)
         section = NumberedSectionName(number);
     const SectionReader in(doc, section);
-    if (!in.Has(u"WeaponDataType"))
-        return nullptr;
-    auto record = NewRecord(in.Int(u"WeaponDataType"));
+    // A missing key reads as -1, which like every code outside 0..7 gives no record.
+    auto record = NewRecord(in.Int(u"WeaponDataType", -1));
     if (!record)
         return nullptr;
     WeaponRecord& r = *record;
