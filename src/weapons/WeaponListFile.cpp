@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace sv2::weapons {
 
@@ -54,31 +55,98 @@ const char* DescribeListFileError(ListFileError error) {
     return "unknown error";
 }
 
-ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& array, int extraCapacity) {
+namespace {
+
+// Bytes of a list file held in memory.
+class SpanInput {
+public:
+    explicit SpanInput(std::span<const std::uint8_t> data) : m_data(data) {}
+    // Copies up to n bytes; fewer only at the end of the data.
+    std::size_t Take(void* dst, std::size_t n) {
+        const std::size_t got = std::min(n, m_data.size() - m_pos);
+        if (got == 0)
+            return 0; // an empty span may have no data pointer at all
+        std::memcpy(dst, m_data.data() + m_pos, got);
+        m_pos += got;
+        return got;
+    }
+
+private:
+    std::span<const std::uint8_t> m_data;
+    std::size_t m_pos = 0;
+};
+
+// Bytes of an open file-manager handle, pulled in large chunks so that a list of thousands of
+// records costs a few hundred reads, not two per record, and no copy of the whole file is kept.
+class HandleInput {
+public:
+    HandleInput(files::fmgIFileManagerClass& files, int handle) : m_files(files), m_handle(handle) {}
+    std::size_t Take(void* dst, std::size_t n) {
+        auto* out = static_cast<std::uint8_t*>(dst);
+        std::size_t done = 0;
+        while (done < n) {
+            if (m_pos == m_end && !Refill())
+                break;
+            const std::size_t got = std::min(n - done, m_end - m_pos);
+            std::memcpy(out + done, m_buffer.get() + m_pos, got);
+            m_pos += got;
+            done += got;
+        }
+        return done;
+    }
+
+private:
+    static constexpr int kChunk = 1 << 16;
+    bool Refill() {
+        if (m_atEnd)
+            return false;
+        if (!m_buffer)
+            m_buffer = std::make_unique<std::uint8_t[]>(kChunk);
+        const int got = m_files.Read(m_handle, m_buffer.get(), kChunk);
+        m_pos = 0;
+        m_end = got > 0 ? static_cast<std::size_t>(got) : 0;
+        m_atEnd = m_end == 0;
+        return !m_atEnd;
+    }
+
+    files::fmgIFileManagerClass& m_files;
+    int m_handle;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+};
+
+// The reading steps, on any input with Take. size is the input's length when it is known; it
+// bounds the reservation so that a damaged count cannot size an allocation.
+template <typename Input>
+ListFileResult ParseInput(Input& input, std::optional<std::size_t> size, WeaponArray& array,
+                          int extraCapacity) {
     ListFileResult result;
-    const std::size_t size = data.size();
-    if (size < 2) {
+    std::uint8_t header[kWeaponListHeaderSize];
+    const std::size_t headerBytes = input.Take(header, 2);
+    if (headerBytes < 2) {
         result.error = ListFileError::ShortHeader;
         return result;
     }
-    result.count = ReadLittle<std::int16_t>(data.data());
+    result.count = ReadLittle<std::int16_t>(header);
 
-    // Room for the header's count plus the caller's extra, but never for more records than the
-    // bytes can hold: a damaged count must not size an allocation.
-    const std::size_t holdable =
-        size > kWeaponListHeaderSize ? (size - kWeaponListHeaderSize) / kSmallestStoredRecord : 0;
-    const int wanted = std::max(result.count, 0);
-    const int records = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), holdable));
-    if (array.Reserve(records + std::max(extraCapacity, 0)) == 0) {
+    std::size_t records = static_cast<std::size_t>(std::max(result.count, 0));
+    if (size) {
+        const std::size_t holdable =
+            *size > kWeaponListHeaderSize ? (*size - kWeaponListHeaderSize) / kSmallestStoredRecord : 0;
+        records = std::min(records, holdable);
+    }
+    if (array.Reserve(static_cast<int>(records) + std::max(extraCapacity, 0)) == 0) {
         result.error = ListFileError::NoRoom;
         return result;
     }
 
-    if (size < kWeaponListHeaderSize) {
+    if (input.Take(header + 2, 2) < 2) {
         result.error = ListFileError::ShortHeader;
         return result;
     }
-    result.version = ReadLittle<std::int16_t>(data.data() + 2);
+    result.version = ReadLittle<std::int16_t>(header + 2);
     if (result.version != kWeaponListVersion) {
         result.error = ListFileError::BadVersion;
         return result;
@@ -87,23 +155,23 @@ ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& 
     std::size_t pos = kWeaponListHeaderSize;
     for (int i = 0; i < result.count; ++i) {
         result.offset = pos;
-        if (size - pos < 4) {
+        std::uint8_t tagBytes[4];
+        if (input.Take(tagBytes, 4) < 4) {
             result.error = ListFileError::ShortRecord;
             return result;
         }
-        const auto tag = ReadLittle<std::int32_t>(data.data() + pos);
+        const auto tag = ReadLittle<std::int32_t>(tagBytes);
         const std::size_t bodySize = RecordSize(tag);
         if (bodySize == 0) {
             result.error = ListFileError::BadTag;
             result.tag = tag;
             return result;
         }
-        if (size - pos - 4 < bodySize) {
+        std::unique_ptr<WeaponRecord> record(new WeaponRecord());
+        if (input.Take(record->bytes, bodySize) < bodySize) {
             result.error = ListFileError::ShortRecord;
             return result;
         }
-        std::unique_ptr<WeaponRecord> record(new WeaponRecord());
-        std::memcpy(record->bytes, data.data() + pos + 4, bodySize);
         record->common.RuntimePointer = 0;
         record->common.WeaponValue = ComputeWeaponValue(*record);
         if (!array.Append(record)) {
@@ -117,6 +185,13 @@ ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& 
     return result;
 }
 
+} // namespace
+
+ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& array, int extraCapacity) {
+    SpanInput input(data);
+    return ParseInput(input, data.size(), array, extraCapacity);
+}
+
 ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity) {
     files::fmgIFileManagerClass* files = framework::gFileManager;
     const int handle = files ? files->Open(kWeaponListFileName, source) : -1;
@@ -126,21 +201,13 @@ ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int ex
         result.error = ListFileError::CannotOpen;
         return result;
     }
-    // The whole file in one buffer, then one parse: far fewer calls than a read per field. No
-    // valid file is larger than the largest count of the largest records, so reading stops there.
-    constexpr std::size_t kLargestFile = kWeaponListHeaderSize + kMaxWeaponListCount * (4 + kMaxRecordSize);
-    constexpr int kChunk = 1 << 16;
-    std::vector<std::uint8_t> data;
-    while (data.size() < kLargestFile) {
-        const std::size_t at = data.size();
-        data.resize(at + kChunk);
-        const int got = files->Read(handle, data.data() + at, kChunk);
-        data.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got <= 0)
-            break;
-    }
+    const int size = files->GetSize(kWeaponListFileName, source);
+    HandleInput input(*files, handle);
+    ListFileResult result = ParseInput(
+        input, size > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(size)) : std::nullopt, array,
+        extraCapacity);
     files->Close(handle);
-    return ParseWeaponList(data, array, extraCapacity);
+    return result;
 }
 
 int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity) {

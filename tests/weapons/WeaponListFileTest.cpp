@@ -1,6 +1,10 @@
 #include "weapons/WeaponListFile.h"
 
+#include "files/CatalogBuilder.h"
+#include "files/FileManager.h"
+#include "framework/ServicePointers.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/HostPaths.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponArray.h"
@@ -314,6 +318,91 @@ TEST_F(WeaponListFileOnDiskTest, MissingFolderIsAFailure) {
     WeaponList list;
     FillMixedList(list);
     EXPECT_EQ(WriteWeaponListFile(Internal("no-such-folder/WeaponData.dat"), list), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace sv2::weapons;
+namespace fs = std::filesystem;
+
+// A running file manager and a temporary current directory for the length of a test.
+class ReadThroughFileManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        m_dir = fs::temp_directory_path() / ("sv2-listread-" + std::to_string(rd()));
+        fs::create_directories(m_dir / "game");
+        m_savedFolder = sv2::platform::GetCurrentFolder();
+        m_savedManager = sv2::framework::gFileManager;
+        ASSERT_EQ(m_manager.Start(), 1);
+        sv2::framework::gFileManager = &m_manager;
+        ASSERT_TRUE(sv2::platform::SetCurrentFolder(sv2::platform::ToInternalPath(m_dir.string())));
+    }
+    void TearDown() override {
+        sv2::platform::SetCurrentFolder(m_savedFolder);
+        sv2::framework::gFileManager = m_savedManager;
+        m_manager.Stop();
+        fs::remove_all(m_dir);
+    }
+    void WriteDisk(const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(m_dir / "WeaponData.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void MountCatalogHolding(const std::vector<std::uint8_t>& bytes) {
+        sv2::files::CatalogBuilder builder;
+        ASSERT_TRUE(builder.AddFile(u"WeaponData.dat", bytes));
+        const std::u16string path =
+            sv2::platform::ToInternalPath((m_dir / "game" / "ObjectData001.CAT").string());
+        ASSERT_TRUE(builder.WriteTo(path));
+        ASSERT_EQ(m_manager.MountCatalog(path, 1), 1);
+    }
+
+    fs::path m_dir;
+
+private:
+    sv2::files::fmgFileManagerClass m_manager;
+    std::u16string m_savedFolder;
+    sv2::files::fmgIFileManagerClass* m_savedManager = nullptr;
+};
+
+TEST_F(ReadThroughFileManagerTest, SourceSelectsDiskOrCatalog) {
+    // The disk holds two copies of the mixed records, the catalog one copy.
+    WriteDisk(MixedFileBytes(2));
+    MountCatalogHolding(MixedFileBytes(1));
+
+    WeaponArray disk;
+    EXPECT_EQ(ReadWeaponListFile(1, disk, 5), 1);
+    EXPECT_EQ(disk.Count(), 16);
+    EXPECT_EQ(disk.Capacity(), 21);
+
+    WeaponArray stock;
+    EXPECT_EQ(ReadWeaponListFile(2, stock, 0), 1);
+    EXPECT_EQ(stock.Count(), 8);
+
+    WeaponArray either;
+    EXPECT_EQ(ReadWeaponListFile(0, either, 0), 1);
+    EXPECT_EQ(either.Count(), 16) << "disk first";
+
+    // What came through the file manager equals what the bytes parse to.
+    WeaponArray parsed;
+    ASSERT_TRUE(ParseWeaponList(MixedFileBytes(2), parsed, 0).Ok());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(RecordsEqual(*disk.At(i), *parsed.At(i)), 1) << i;
+}
+
+TEST_F(ReadThroughFileManagerTest, MissingOrDamagedFileGivesZero) {
+    WeaponArray none;
+    EXPECT_EQ(ReadWeaponListFile(1, none, 0), 0);
+    EXPECT_EQ(ReadWeaponListFileDetailed(2, none, 0).error, ListFileError::CannotOpen);
+
+    std::vector<std::uint8_t> cut = MixedFileBytes();
+    cut.resize(4 + 1004 + 2008 + 10);
+    WriteDisk(cut);
+    WeaponArray partial;
+    EXPECT_EQ(ReadWeaponListFile(1, partial, 0), 0);
+    EXPECT_EQ(partial.Count(), 2);
 }
 
 } // namespace
