@@ -14,9 +14,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
