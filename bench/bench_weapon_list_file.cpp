@@ -1,7 +1,10 @@
 // Reading and writing a weapon list of 10,000 mixed records, each beside the time the same bytes
 // take to read or write without any parsing or building.
 
+#include "files/FileManager.h"
+#include "framework/ServicePointers.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/HostPaths.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponArray.h"
@@ -14,7 +17,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -49,14 +54,22 @@ struct Fixture {
         listPath = sv2::platform::ToInternalPath((dir / "WeaponData.dat").string());
         rawPath = sv2::platform::ToInternalPath((dir / "Raw.dat").string());
         sv2::platform::WriteFileAtomically(listPath, bytes);
+        manager.Start();
+        sv2::framework::gFileManager = &manager;
+        sv2::platform::SetCurrentFolder(sv2::platform::ToInternalPath(dir.string()));
     }
-    ~Fixture() { fs::remove_all(dir); }
+    ~Fixture() {
+        sv2::framework::gFileManager = nullptr;
+        manager.Stop();
+        fs::remove_all(dir);
+    }
 
     fs::path dir;
     WeaponList list;
     std::vector<std::uint8_t> bytes;
     std::u16string listPath;
     std::u16string rawPath;
+    sv2::files::fmgFileManagerClass manager;
 };
 
 Fixture& Shared() {
@@ -64,28 +77,39 @@ Fixture& Shared() {
     return fixture;
 }
 
-// Read the file and build the 10,000 records.
+// Read WeaponData.dat of the current directory through the file manager into 10,000 records.
 void BM_ReadListFile(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
-        const auto data = sv2::platform::ReadWholeFile(f.listPath);
         WeaponArray array;
-        const ListFileResult result = ParseWeaponList(*data, array, 0);
-        if (!result.Ok() || array.Count() != kRecords)
+        if (ReadWeaponListFile(1, array, 0) != 1 || array.Count() != kRecords)
             state.SkipWithError("list file did not read back");
         benchmark::DoNotOptimize(array.At(0));
+        // Freeing the records is not part of reading them (the editor keeps a list for the whole
+        // session); timing it would mostly time the allocator handing memory back to the system.
+        state.PauseTiming();
+        array.Free();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 
-// The same bytes, read only.
+// The same bytes through the same file manager, into one buffer.
 void BM_ReadSameBytes(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
-        const auto data = sv2::platform::ReadWholeFile(f.listPath);
-        benchmark::DoNotOptimize(data->data());
+        const int handle = f.manager.Open(kWeaponListFileName, 1);
+        std::vector<std::uint8_t> data(f.bytes.size());
+        const int got = f.manager.Read(handle, data.data(), static_cast<int>(data.size()));
+        f.manager.Close(handle);
+        if (got != static_cast<int>(data.size()))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(data.data());
+        state.PauseTiming();
+        data = {};
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(f.bytes.size()));
@@ -141,4 +165,26 @@ BENCHMARK(BM_WriteSameBytesUnsynced)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// glibc hands the top of the heap back to the system whenever more than 128 KB of it is free and
+// raises that limit only after a large mapped block is freed. Each iteration frees 20 MB of
+// records, so without this every read would also time page faults and TLB flushes - and the
+// byte-only benchmark, whose one big buffer raises the limit, would not. Keeping freed memory
+// makes both measure the same steady state. Pass --allocator-default to see the other numbers.
+int main(int argc, char** argv) {
+    bool keepDefault = false;
+    for (int i = 1; i < argc; ++i)
+        keepDefault = keepDefault || std::string_view(argv[i]) == "--allocator-default";
+    if (!keepDefault) {
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    }
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::string_view(argv[i]) != "--allocator-default")
+            args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
