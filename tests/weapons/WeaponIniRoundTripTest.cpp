@@ -240,9 +240,10 @@ void ClearFlags(WeaponRecord& r, std::uint32_t bits) {
     r.common.WeaponFlags &= ~bits;
 }
 
-// What reading the written file gives for each type: the record itself, except where the file
-// format cannot carry a field. This is the one list of exceptions.
-std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& original) {
+// What reading the written file gives for each type: the record as it was before writing, except
+// where the file format cannot carry a field. This is the one list of exceptions. (read is used
+// only where a value comes back within a tolerance, which is checked here.)
+std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& original, const WeaponRecord& read) {
     auto expected = CopyRecord(original);
     WeaponRecord& e = *expected;
     // The optional-part flag lives only in the binary list file.
@@ -325,6 +326,16 @@ std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& origina
         // Only the first NumWeapons attachments are written.
         for (int i = e.rack.NumWeapons; i < kMaxRackWeapons; ++i)
             e.rack.AttachmentPosition[i] = e.rack.AttachmentAngle[i] = {};
+        // Attachment angles pass through degrees with six decimals, so they come back only to
+        // within that precision.
+        for (int i = 0; i < kMaxRackWeapons; ++i) {
+            const Vector3& want = e.rack.AttachmentAngle[i];
+            const Vector3& got = read.rack.AttachmentAngle[i];
+            EXPECT_NEAR(want.x, got.x, 1e-6f) << "attachment " << i;
+            EXPECT_NEAR(want.y, got.y, 1e-6f) << "attachment " << i;
+            EXPECT_NEAR(want.z, got.z, 1e-6f) << "attachment " << i;
+            e.rack.AttachmentAngle[i] = got;
+        }
         break;
     default:
         break;
@@ -333,21 +344,6 @@ std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& origina
     if (e.Type() != kTypeBomb && e.Type() != kTypeMissile && e.Type() != kTypeCruiseMissile)
         std::memset(e.common.EffectClassName, 0, sizeof e.common.EffectClassName);
     return expected;
-}
-
-// Rack attachment angles are written in degrees with six decimals, so they come back only to
-// within that precision; the check is done here and the read values then count as equal.
-void CompareAndAdoptAngles(WeaponRecord& expected, const WeaponRecord& read) {
-    if (expected.Type() != kTypeRack)
-        return;
-    for (int i = 0; i < kMaxRackWeapons; ++i) {
-        const Vector3& a = expected.rack.AttachmentAngle[i];
-        const Vector3& b = read.rack.AttachmentAngle[i];
-        EXPECT_NEAR(a.x, b.x, 1e-6f) << "attachment " << i;
-        EXPECT_NEAR(a.y, b.y, 1e-6f) << "attachment " << i;
-        EXPECT_NEAR(a.z, b.z, 1e-6f) << "attachment " << i;
-        expected.rack.AttachmentAngle[i] = b;
-    }
 }
 
 // Offset of the first byte that differs, or -1.
@@ -371,15 +367,14 @@ TEST_P(RoundTripTest, EveryFieldWithAKeyComesBack) {
     TempFolder folder;
     WeaponList list;
     list.Append(MakeFullRecord(c));
-    // The expectation is taken before writing: the writer's own change to a camera store is one
-    // of the listed exceptions.
-    auto expected = ExpectedAfterRoundTrip(*list.First());
+    // Kept from before writing: the writer's own change to a camera store is one of the exceptions.
+    const auto original = CopyRecord(*list.First());
     ASSERT_EQ(WriteWeaponList(folder.Internal("RoundTrip.ini"), list, kWriteIniOnly), 1);
 
     WeaponList read;
     ASSERT_EQ(ReadWeaponList(read, folder.Internal("RoundTrip.INI")), 1);
     ASSERT_EQ(read.Count(), 1);
-    CompareAndAdoptAngles(*expected, *read.First());
+    const auto expected = ExpectedAfterRoundTrip(*original, *read.First());
     EXPECT_EQ(RecordsEqual(*expected, *read.First()), 1)
         << "first difference at byte " << FirstDifference(*expected, *read.First());
 }
