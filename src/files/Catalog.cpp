@@ -37,30 +37,19 @@ std::uint16_t LoadU16(const std::uint8_t* p) {
 }
 
 // The case-folded key under which names are compared ignoring case (platform::EqualsNoCase).
+// The same into a caller's buffer of 260 units (longer text is cut, and then matches nothing).
+std::u16string_view FoldKeyInto(std::u16string_view s, char16_t (&buffer)[kMaxPath]) {
+    const std::size_t n = std::min(s.size(), kMaxPath);
+    for (std::size_t i = 0; i < n; ++i)
+        buffer[i] = platform::ToUpperChar(s[i]);
+    return {buffer, n};
+}
+
 std::u16string FoldKey(std::u16string_view s) {
     std::u16string key(s);
     for (char16_t& c : key)
         c = platform::ToUpperChar(c);
     return key;
-}
-
-// Appends s upper-cased by the program's rule (ToUpperInPlace); plain ASCII takes a short cut.
-void AppendUpper(std::u16string& pool, std::u16string_view s) {
-    bool ascii = true;
-    for (char16_t c : s)
-        ascii = ascii && c < 0x80;
-    if (ascii) {
-        const std::size_t at = pool.size();
-        pool.append(s);
-        for (std::size_t i = at; i < pool.size(); ++i) {
-            if (pool[i] >= u'a' && pool[i] <= u'z')
-                pool[i] = static_cast<char16_t>(pool[i] - 32);
-        }
-        return;
-    }
-    std::u16string upper(s);
-    ToUpperInPlace(upper);
-    pool.append(upper);
 }
 
 // The text of count units up to the first 0 unit.
@@ -128,9 +117,26 @@ public:
 
     // A 32-bit field; bytes missing at the end of the archive read as 0.
     std::uint32_t ReadU32() {
+        if (m_length - m_cursor >= 4) {
+            const std::uint32_t value = LoadU32(m_buffer.data() + m_cursor);
+            m_cursor += 4;
+            return value;
+        }
         std::uint8_t bytes[4] = {};
         Read(bytes, 4);
         return LoadU32(bytes);
+    }
+
+    // Up to n bytes (n at most the buffer size) made contiguous in the buffer and consumed; got
+    // tells how many there were (fewer only at the end of the archive). The pointer stays valid
+    // until the next call.
+    const std::uint8_t* Take(std::size_t n, std::size_t& got) {
+        if (m_length - m_cursor < n)
+            Compact();
+        got = std::min(n, m_length - m_cursor);
+        const std::uint8_t* p = m_buffer.data() + m_cursor;
+        m_cursor += got;
+        return p;
     }
 
     void SeekTo(std::int64_t pos) {
@@ -139,6 +145,22 @@ public:
     }
 
 private:
+    // Moves the unread rest to the front of the buffer and fills the buffer up behind it.
+    void Compact() {
+        const std::size_t rest = m_length - m_cursor;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_cursor, rest);
+        m_cursor = 0;
+        m_length = rest;
+        while (m_length < m_buffer.size()) {
+            const std::size_t got =
+                m_archive.ReadAt(m_next, m_buffer.data() + m_length, m_buffer.size() - m_length);
+            if (got == 0)
+                break;
+            m_length += got;
+            m_next += static_cast<std::int64_t>(got);
+        }
+    }
+
     bool Refill() {
         m_length = m_archive.ReadAt(m_next, m_buffer.data(), m_buffer.size());
         m_cursor = 0;
@@ -187,11 +209,13 @@ void Catalog::Discard() {
     m_scramble = CatalogScramble{};
     m_entries = {};
     m_namePool = {};
+    m_anyComma = false;
     m_extensions = {};
     m_extensionKeys = {};
     m_folders = {};
     m_folderKeys = {};
     m_folderExact = {};
+    m_candidate = {};
     m_folderLengths = {};
     m_index.Clear();
     std::fill(std::begin(m_lowPrefix), std::end(m_lowPrefix), u'\0');
@@ -355,21 +379,58 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
             dbgError(u"Error while reading catalog %s: invalid file filesize %d!", name, size);
             return fail();
         }
-        if (in.Read(nameBytes, static_cast<std::size_t>(length)) < static_cast<std::size_t>(length)) {
+        std::size_t got = 0;
+        const std::uint8_t* nameData = in.Take(static_cast<std::size_t>(length), got);
+        if (got < static_cast<std::size_t>(length)) {
             dbgError(u"Error while reading catalog %s: unable to read filename %d!", name, i);
             return fail();
         }
-        decoded.clear();
-        if (m_ansi) {
-            for (int k = 0; k < length && nameBytes[k] != 0; ++k)
-                decoded.push_back(platform::AnsiByteToUtf16(nameBytes[k]));
-        } else {
-            for (int k = 0; k + 1 < length; k += 2) {
-                const auto unit = static_cast<char16_t>(LoadU16(nameBytes + k) - scramble.entryNameAddend);
-                if (unit == 0)
-                    break;
-                decoded.push_back(unit);
+        if (m_entries.size() >= static_cast<std::size_t>(kCatalogMaxEntries)) {
+            dbgError(u"Unable to append new file header to the header list!");
+            return fail();
+        }
+        // The name goes straight into the pool, upper-cased: plain ASCII in the same pass, any
+        // other text by the program's full rule afterwards.
+        const std::size_t nameStart = m_namePool.size();
+        std::uint32_t fileNameOffset = 0;
+        try {
+            if (m_ansi) {
+                for (int k = 0; k < length && nameData[k] != 0; ++k)
+                    m_namePool.push_back(platform::AnsiByteToUtf16(nameData[k]));
+            } else {
+                const std::size_t units = static_cast<std::size_t>(length) / 2;
+                m_namePool.resize(nameStart + units);
+                char16_t* out = m_namePool.data() + nameStart;
+                std::size_t k = 0;
+                for (; k < units; ++k) {
+                    const auto unit =
+                        static_cast<char16_t>(LoadU16(nameData + 2 * k) - scramble.entryNameAddend);
+                    if (unit == 0)
+                        break;
+                    out[k] = unit;
+                }
+                m_namePool.resize(nameStart + k);
             }
+            char16_t any = 0;
+            for (std::size_t k = nameStart; k < m_namePool.size(); ++k) {
+                char16_t& c = m_namePool[k];
+                any |= c;
+                if (c >= u'a' && c <= u'z')
+                    c = static_cast<char16_t>(c - 32);
+                else if (c == u'\\')
+                    fileNameOffset = static_cast<std::uint32_t>(k - nameStart + 1);
+                else if (c == u',')
+                    m_anyComma = true;
+            }
+            const bool ascii = any < 0x80;
+            if (!ascii) {
+                std::u16string upper = m_namePool.substr(nameStart);
+                ToUpperInPlace(upper);
+                m_namePool.replace(nameStart, std::u16string::npos, upper);
+            }
+        } catch (const std::bad_alloc&) {
+            dbgError(u"Unable to allocate memory for catalog header!");
+            return fail();
         }
         CatalogEntry entry;
         entry.offset = offset;
@@ -381,14 +442,10 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
             haveUnshared = true;
             lastUnsharedEnd = end;
         }
-        if (m_entries.size() >= static_cast<std::size_t>(kCatalogMaxEntries)) {
-            dbgError(u"Unable to append new file header to the header list!");
-            return fail();
-        }
+        entry.nameStart = static_cast<std::uint32_t>(nameStart);
+        entry.nameLength = static_cast<std::uint32_t>(m_namePool.size() - nameStart);
+        entry.fileNameOffset = fileNameOffset;
         try {
-            entry.nameStart = static_cast<std::uint32_t>(m_namePool.size());
-            AppendUpper(m_namePool, decoded);
-            entry.nameLength = static_cast<std::uint32_t>(m_namePool.size() - entry.nameStart);
             if (scrambled && m_header.version >= 4) {
                 std::u16string ext;
                 GetExtension(std::u16string_view(m_namePool).substr(entry.nameStart, entry.nameLength), ext);
@@ -492,10 +549,11 @@ void Catalog::BuildIndexes() {
     std::u16string_view previous;
     bool havePrevious = false;
     std::u16string folder;
-    for (std::u16string_view name : names) {
-        const std::size_t slash = name.rfind(u'\\');
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::u16string_view name = names[i];
+        const std::uint32_t fileAt = m_entries[i].fileNameOffset;
         const std::u16string_view part =
-            slash == std::u16string_view::npos ? std::u16string_view(u".\\") : name.substr(0, slash);
+            fileAt == 0 ? std::u16string_view(u".\\") : name.substr(0, fileAt - 1);
         if (havePrevious && part == previous)
             continue; // sorted tables repeat the same folder many times in a row
         previous = part;
@@ -529,18 +587,22 @@ void Catalog::BuildIndexes() {
             std::copy(std::begin(prefix), std::end(prefix), m_highPrefix);
     };
     std::u16string withParents;
-    for (std::u16string_view name : names) {
-        const std::size_t comma = name.find(u',');
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::u16string_view name = names[i];
+        const std::size_t comma = m_anyComma ? name.find(u',') : std::u16string_view::npos;
         std::u16string_view shortName;
         if (comma == std::u16string_view::npos) {
-            shortName = FileNamePart(name);
+            shortName = name.substr(m_entries[i].fileNameOffset);
         } else {
             const int levels = ParseCount(name.substr(comma + 1));
             GetNameWithParents(name.substr(0, comma), withParents, kMaxPath, levels);
             shortName = withParents;
         }
         widen(shortName);
-        if (!platform::EqualsNoCase(name, shortName))
+        // Without a comma the short name is a tail of the name: they differ exactly when the name
+        // has a folder part.
+        if (comma == std::u16string_view::npos ? shortName.size() != name.size()
+                                               : !platform::EqualsNoCase(name, shortName))
             widen(name);
     }
     m_header.flags = static_cast<std::uint16_t>(m_header.flags & ~kCatalogFlagRangeFilter);
@@ -566,7 +628,9 @@ int Catalog::Lookup(std::u16string_view name) const {
 int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, int withFolder) {
     m_found = false;
     m_foundEntry = -1;
-    if (!m_loaded || m_extensionKeys.find(FoldKey(extension)) == m_extensionKeys.end())
+    char16_t folded[kMaxPath];
+    if (!m_loaded || extension.size() >= kMaxPath ||
+        m_extensionKeys.find(FoldKeyInto(extension, folded)) == m_extensionKeys.end())
         return 0;
     const std::u16string_view fileName = FileNamePart(name);
     if (withFolder) {
@@ -576,21 +640,19 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
         // The catalog folder listed first among those that are a suffix of the name's folder.
         const std::u16string_view folder = name.substr(0, slash);
         int best = -1;
-        std::u16string key;
         for (std::uint32_t length : m_folderLengths) {
             if (length > folder.size())
                 continue;
-            key.assign(folder.substr(folder.size() - length));
-            const auto it = m_folderExact.find(key);
+            const auto it = m_folderExact.find(folder.substr(folder.size() - length));
             if (it != m_folderExact.end() && (best < 0 || it->second < best))
                 best = it->second;
         }
         if (best < 0)
             return 0;
-        std::u16string candidate = m_folders[static_cast<std::size_t>(best)];
-        candidate += u'\\';
-        candidate += fileName;
-        m_foundEntry = Lookup(candidate);
+        m_candidate = m_folders[static_cast<std::size_t>(best)];
+        m_candidate += u'\\';
+        m_candidate += fileName;
+        m_foundEntry = Lookup(m_candidate);
     } else {
         m_foundEntry = Lookup(fileName);
     }
@@ -692,8 +754,11 @@ void Catalog::CloseArchiveFile() {
 }
 
 bool Catalog::FolderAndExtensionKnown(std::u16string_view folder, std::u16string_view extension) const {
-    return m_loaded && m_extensionKeys.count(FoldKey(extension)) > 0 &&
-           m_folderKeys.count(FoldKey(folder)) > 0;
+    char16_t a[kMaxPath];
+    char16_t b[kMaxPath];
+    return m_loaded && extension.size() < kMaxPath && folder.size() < kMaxPath &&
+           m_extensionKeys.find(FoldKeyInto(extension, a)) != m_extensionKeys.end() &&
+           m_folderKeys.find(FoldKeyInto(folder, b)) != m_folderKeys.end();
 }
 
 template <typename Visit>

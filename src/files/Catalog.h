@@ -17,6 +17,17 @@ namespace sv2::files {
 
 class PackedStringList;
 
+// Hash and equality that let maps keyed by std::u16string be searched with a view (no copy).
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+};
+using TextMap = std::unordered_map<std::u16string, int, TextHash, TextEqual>;
+
 // One entry of a loaded catalog. Its name (upper case) lives in the catalog's name pool.
 struct CatalogEntry {
     std::int32_t offset = 0;
@@ -24,6 +35,7 @@ struct CatalogEntry {
     std::uint32_t flags = 0; // kEntryShared, kEntryBytesScrambled
     std::uint32_t nameStart = 0;
     std::uint32_t nameLength = 0;
+    std::uint32_t fileNameOffset = 0; // where the file name starts: after the last backslash
 };
 
 // A catalog archive: a read-only archive of named files. ReadDirectory loads the directory into
@@ -152,12 +164,14 @@ private:
 
     std::vector<CatalogEntry> m_entries;
     std::u16string m_namePool;
+    bool m_anyComma = false; // some name carries a ",levels" suffix (name-range filter)
     std::vector<std::u16string> m_extensions;
-    std::unordered_map<std::u16string, int> m_extensionKeys; // case-folded extension -> index
-    std::vector<std::u16string> m_folders;                   // upper case, first-seen order
-    std::unordered_map<std::u16string, int> m_folderKeys;    // case-folded folder -> index
-    std::unordered_map<std::u16string, int> m_folderExact;   // folder as listed -> index
-    std::vector<std::uint32_t> m_folderLengths;              // distinct folder lengths
+    TextMap m_extensionKeys;                    // case-folded extension -> index
+    std::vector<std::u16string> m_folders;      // upper case, first-seen order
+    TextMap m_folderKeys;                       // case-folded folder -> index
+    TextMap m_folderExact;                      // folder as listed -> index
+    std::u16string m_candidate;                 // scratch for FindFile
+    std::vector<std::uint32_t> m_folderLengths; // distinct folder lengths
     CatalogNameIndex m_index;
     char16_t m_lowPrefix[4] = {};
     char16_t m_highPrefix[4] = {};

@@ -3,19 +3,36 @@
 #include "platform/CaseFolding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace sv2::files {
 
 namespace {
 
+// Index of the first code unit where a and b differ within their common length (that length
+// when none). Four units are compared at a time: names of one catalog share long folder prefixes.
+std::size_t FirstDifference(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 // Ordinal comparison of code units; a prefix sorts first.
 int CompareOrdinal(std::u16string_view a, std::u16string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
+    const std::size_t i = FirstDifference(a, b);
+    if (i < a.size() && i < b.size())
+        return a[i] < b[i] ? -1 : 1;
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -59,38 +76,37 @@ void CatalogNameIndex::Build(std::span<const std::u16string_view> names) {
     // Keys in tree order: by name, namesakes by insertion rank (a later namesake is "greater").
     std::vector<std::int32_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
+    // sameAsPrevious[i]: name i equals name i-1 (meaningful for a sorted table).
+    std::vector<std::uint8_t> sameAsPrevious(names.size(), 0);
     bool sorted = true;
-    for (int i = 1; i < n && sorted; ++i)
-        sorted = CompareOrdinal(m_names[static_cast<std::size_t>(i - 1)],
-                                m_names[static_cast<std::size_t>(i)]) <= 0;
-    auto byKey = [&](std::int32_t a, std::int32_t b) {
-        const int c =
-            CompareOrdinal(m_names[static_cast<std::size_t>(a)], m_names[static_cast<std::size_t>(b)]);
-        return c != 0 ? c < 0 : rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)];
-    };
-    if (sorted) {
-        // Runs of namesakes still need rank order inside the run.
-        for (std::size_t i = 0; i < order.size();) {
-            std::size_t j = i + 1;
-            while (j < order.size() && m_names[order[j]] == m_names[order[i]])
-                ++j;
-            if (j - i > 1)
-                std::sort(order.begin() + static_cast<std::ptrdiff_t>(i),
-                          order.begin() + static_cast<std::ptrdiff_t>(j),
-                          [&](std::int32_t a, std::int32_t b) { return rank[a] < rank[b]; });
-            i = j;
-        }
-    } else {
-        std::sort(order.begin(), order.end(), byKey);
+    for (std::size_t i = 1; i < names.size() && sorted; ++i) {
+        const int c = CompareOrdinal(m_names[i - 1], m_names[i]);
+        sorted = c <= 0;
+        sameAsPrevious[i] = c == 0 ? 1 : 0;
     }
-
-    // Only the first-inserted of each run of namesakes enters the tree (see the class comment).
     std::vector<std::int32_t> keys;
     keys.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && m_names[order[i]] == m_names[order[i - 1]])
-            continue;
-        keys.push_back(order[i]);
+    if (sorted) {
+        // A run of namesakes: only the one inserted first goes into the tree (see the class comment).
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (sameAsPrevious[i] && rank[static_cast<std::size_t>(keys.back())] < rank[i])
+                continue;
+            if (sameAsPrevious[i])
+                keys.back() = static_cast<std::int32_t>(i);
+            else
+                keys.push_back(static_cast<std::int32_t>(i));
+        }
+    } else {
+        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            const int c =
+                CompareOrdinal(m_names[static_cast<std::size_t>(a)], m_names[static_cast<std::size_t>(b)]);
+            return c != 0 ? c < 0 : rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)];
+        });
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && m_names[order[i]] == m_names[order[i - 1]])
+                continue;
+            keys.push_back(order[i]);
+        }
     }
 
     // Cartesian tree over keys in order, smallest rank at the root: exactly the tree that inserting
@@ -116,9 +132,7 @@ int CatalogNameIndex::Find(std::u16string_view name) const {
     while (node >= 0) {
         const std::u16string_view key = m_names[static_cast<std::size_t>(node)];
         const std::size_t n = std::min(key.size(), name.size());
-        std::size_t i = 0;
-        while (i < n && key[i] == name[i])
-            ++i;
+        const std::size_t i = FirstDifference(key, name);
         if (i == n && key.size() == name.size())
             return node;
         // Differing code units may still be the same letter in another case; only then is the
