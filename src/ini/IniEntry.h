@@ -37,32 +37,27 @@ public:
     [[nodiscard]] std::int32_t IntValue() const;
     // The value as a decimal floating-point number (0 for an empty or malformed value).
     [[nodiscard]] float FloatValue() const;
-    // The section the entry belongs to.
-    [[nodiscard]] const IniSection* Section() const { return m_section; }
 
 private:
     friend class IniFile;
     friend class IniSection;
     friend std::u16string_view NameOf(const IniEntry& e) { return e.Key(); }
-    friend std::uint32_t HashOf(const IniEntry& e) { return e.m_hash; }
 
     // The numbers of a loaded value are parsed on first use: most keys of a large file are never
     // read as numbers, and parsing them all would dominate the load time. The result is the same
     // as parsing at load, because the text they are parsed from is kept until they are.
     void MaterialiseNumbers() const;
 
-    static constexpr std::uint8_t kNumbersValid = 1;
-
+    // 32 bytes, since a large list file holds hundreds of thousands of entries.
     const char16_t* m_key = nullptr;
     const char16_t* m_text = nullptr;
-    IniSection* m_section = nullptr;
     std::uint32_t m_keyLength = 0;
-    std::uint32_t m_textLength = 0;
-    std::uint32_t m_hash = 0; // case-folded hash of the key
+    std::uint32_t m_textLength : 29 = 0;
+    std::uint32_t m_kind : 2 = kIniText;
+    mutable std::uint32_t m_numbersValid : 1 = 0;
     mutable std::int32_t m_int = 0;
     mutable float m_float = 0.0f;
-    std::uint8_t m_kind = kIniText;
-    mutable std::uint8_t m_flags = 0;
 };
+static_assert(sizeof(void*) != 8 || sizeof(IniEntry) == 32);
 
 } // namespace sv2::ini

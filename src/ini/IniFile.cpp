@@ -91,17 +91,17 @@ void IniEntry::MaterialiseNumbers() const {
     const std::u16string_view text = Text();
     m_int = ParseInt(text);
     m_float = ToFloat(ParseDouble(text));
-    m_flags |= kNumbersValid;
+    m_numbersValid = 1;
 }
 
 std::int32_t IniEntry::IntValue() const {
-    if (!(m_flags & kNumbersValid))
+    if (!m_numbersValid)
         MaterialiseNumbers();
     return m_int;
 }
 
 float IniEntry::FloatValue() const {
-    if (!(m_flags & kNumbersValid))
+    if (!m_numbersValid)
         MaterialiseNumbers();
     return m_float;
 }
@@ -112,6 +112,7 @@ float IniEntry::FloatValue() const {
 struct IniFile::LoadContext {
     std::u16string_view fileName;
     std::vector<std::u16string> includes;
+    NameIndex<IniEntry> keys; // the keys of the section being read, for the duplicate test
 };
 
 IniFile::IniFile() = default;
@@ -174,7 +175,7 @@ bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& ch
     chain.push_back(IncludeKey(name));
     LoadContext ctx;
     ctx.fileName = name;
-    const char16_t* units = file.block.get();
+    const auto* units = reinterpret_cast<const char16_t*>(file.block.data());
     if (file.bytes >= 2 && units[0] == 0xFEFF) {
         // UTF-16 LE with its byte order mark: the text is used where it was read.
         const std::size_t count = file.bytes / 2;
@@ -248,6 +249,7 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
                 section = nullptr; // its key lines are dropped with it
             } else {
                 section = NewSection(name, hash);
+                ctx.keys.Reset();
             }
             continue;
         }
@@ -300,12 +302,14 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
             ++value;
         const std::u16string_view key = text(s, keyEnd);
         const std::uint32_t hash = HashName(key);
-        if (!key.empty() && section->m_keys.Find(key, hash)) {
+        if (!key.empty() && ctx.keys.Find(key, hash)) {
             support::Report(support::Channel::Notice, u"Deleting duplicate key %s from %s...", key,
                             ctx.fileName);
             continue;
         }
         IniEntry* entry = NewEntry(*section, key, hash);
+        if (!key.empty())
+            ctx.keys.Insert(entry, hash);
         if (value < e) {
             const std::u16string_view v = text(value, e);
             entry->m_text = v.data();
@@ -389,10 +393,12 @@ IniSection* IniFile::NewSection(std::u16string_view name, std::uint32_t hash) {
     s->m_nameLength = static_cast<std::uint32_t>(name.size());
     s->m_hash = hash;
     s->m_cursor = nullptr;
+    s->m_lastHit = nullptr;
+    s->m_keysIndexed = false;
     m_sections.Append(s);
     m_cursor = s;
     if (!name.empty())
-        m_sectionIndex.Insert(s);
+        m_sectionIndex.Insert(s, hash);
     return s;
 }
 
@@ -401,7 +407,9 @@ void IniFile::FreeSection(IniSection* section) {
         m_entryStore.Release(e);
     section->m_entries.Clear();
     section->m_keys.Clear();
+    section->m_keysIndexed = false;
     section->m_cursor = nullptr;
+    section->m_lastHit = nullptr;
     m_sectionStore.Release(section);
 }
 
@@ -490,13 +498,13 @@ int IniFile::RenameSection(std::u16string_view newName, std::u16string_view sect
     IniSection* s = FindSection(section);
     if (!s)
         return 0;
-    m_sectionIndex.Remove(s);
+    m_sectionIndex.Remove(s, s->m_hash);
     const std::u16string_view name = Intern(newName);
     s->m_name = name.data();
     s->m_nameLength = static_cast<std::uint32_t>(name.size());
     s->m_hash = HashName(name);
     if (!name.empty()) {
-        m_sectionIndex.Insert(s);
+        m_sectionIndex.Insert(s, s->m_hash);
         if (m_sectionIndex.CountOf(name, s->m_hash) > 1)
             m_sharedNames = true;
     }
@@ -522,7 +530,7 @@ int IniFile::DeleteSection(std::u16string_view section) {
     SyncSectionCursor();
     m_sections.RemoveCurrent();
     m_cursor = m_sections.Current();
-    m_sectionIndex.Remove(s);
+    m_sectionIndex.Remove(s, s->m_hash);
     FreeSection(s);
     return 1;
 }
@@ -534,24 +542,53 @@ IniEntry* IniFile::NewEntry(IniSection& section, std::u16string_view key, std::u
     IniEntry* e = m_entryStore.Make();
     e->m_key = key.data();
     e->m_keyLength = static_cast<std::uint32_t>(key.size());
-    e->m_hash = hash;
     e->m_text = nullptr;
     e->m_textLength = 0;
-    e->m_section = &section;
     e->m_int = 0;
     e->m_float = 0.0f;
     e->m_kind = kIniText;
-    e->m_flags = 0;
+    e->m_numbersValid = 0;
     section.m_entries.Append(e);
     section.m_cursor = e;
-    if (!key.empty())
-        section.m_keys.Insert(e);
+    section.m_lastHit = e;
+    if (section.m_keysIndexed && !key.empty())
+        section.m_keys.Insert(e, hash);
     return e;
 }
 
+void IniFile::IndexKeys(IniSection& section) {
+    for (IniEntry* e : section.m_entries)
+        if (e->m_keyLength != 0)
+            section.m_keys.Insert(e, HashName(e->Key()));
+    section.m_keysIndexed = true;
+}
+
 IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key, std::uint32_t hash) {
-    IniEntry* hit = key.empty() ? nullptr : section.m_keys.Find(key, hash);
+    IniEntry* hit = nullptr;
+    if (!key.empty()) {
+        // Reading keys in file order: the last key found, or the one after it (one list step, as
+        // long as the list's current node is still that key).
+        if (IniEntry* last = section.m_lastHit) {
+            if (NamesEqual(last->Key(), key)) {
+                hit = last;
+            } else if (section.m_entries.Current() == last) {
+                const int next = section.m_entries.CurrentIndex() + 1;
+                if (next < section.m_entries.Count()) {
+                    IniEntry* n = section.m_entries.Seek(next);
+                    if (NamesEqual(n->Key(), key))
+                        hit = n;
+                }
+            }
+        }
+        if (!hit) {
+            if (!section.m_keysIndexed)
+                IndexKeys(section);
+            hit = section.m_keys.Find(key, hash);
+        }
+    }
     section.m_cursor = hit;
+    if (hit)
+        section.m_lastHit = hit;
     return hit;
 }
 
@@ -626,8 +663,8 @@ int IniFile::AddEntry(std::u16string_view section, const IniEntry& entry) {
         SetText(*e, text);
     e->m_int = i;
     e->m_float = f;
-    e->m_kind = static_cast<std::uint8_t>(kind);
-    e->m_flags |= IniEntry::kNumbersValid;
+    e->m_kind = static_cast<std::uint32_t>(kind) & 3;
+    e->m_numbersValid = 1;
     return 1;
 }
 
@@ -639,7 +676,10 @@ int IniFile::DeleteKey(std::u16string_view section, std::u16string_view key) {
     SyncKeyCursor(*s);
     s->m_entries.RemoveCurrent();
     s->m_cursor = s->m_entries.Current();
-    s->m_keys.Remove(e);
+    if (s->m_lastHit == e)
+        s->m_lastHit = nullptr;
+    if (s->m_keysIndexed)
+        s->m_keys.Remove(e, HashName(e->Key()));
     m_entryStore.Release(e);
     return 1;
 }
@@ -660,7 +700,7 @@ int IniFile::CopySection(IniFile& target, IniFile& source, std::u16string_view s
 
 void IniFile::KeepNumbers(const IniEntry& entry) {
     // Parses the numbers from the text about to be replaced.
-    if (!(entry.m_flags & IniEntry::kNumbersValid))
+    if (!entry.m_numbersValid)
         entry.MaterialiseNumbers();
 }
 
@@ -775,7 +815,7 @@ int IniFile::SetInt(std::u16string_view section, std::u16string_view key, std::i
         e->m_float = static_cast<float>(value);
     }
     e->m_int = value;
-    e->m_flags |= IniEntry::kNumbersValid;
+    e->m_numbersValid = 1;
     e->m_kind = kIniInteger;
     return 1;
 }
@@ -791,7 +831,7 @@ int IniFile::SetFloat(std::u16string_view section, std::u16string_view key, floa
         e->m_int = TruncateToInt(value);
     }
     e->m_float = value;
-    e->m_flags |= IniEntry::kNumbersValid;
+    e->m_numbersValid = 1;
     e->m_kind = kIniFloat;
     return 1;
 }

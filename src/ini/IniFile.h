@@ -170,6 +170,7 @@ private:
 
     IniSection* LookUpSection(std::u16string_view name, std::uint32_t hash);
     IniEntry* LookUpKey(IniSection& section, std::u16string_view key, std::uint32_t hash);
+    static void IndexKeys(IniSection& section);
     IniSection* NewSection(std::u16string_view name, std::uint32_t hash);
     IniSection* FindOrAppendSection(std::u16string_view section);
     IniEntry* NewEntry(IniSection& section, std::u16string_view key, std::uint32_t hash);

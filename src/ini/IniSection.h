@@ -27,16 +27,21 @@ public:
 private:
     friend class IniFile;
     friend std::u16string_view NameOf(const IniSection& s) { return s.Name(); }
-    friend std::uint32_t HashOf(const IniSection& s) { return s.m_hash; }
 
     const char16_t* m_name = nullptr;
     std::uint32_t m_nameLength = 0;
     std::uint32_t m_hash = 0;
     framework::CursorList<IniEntry> m_entries;
-    NameIndex<IniEntry> m_keys; // every entry with a non-empty key
+    // Every entry with a non-empty key, once m_keysIndexed: the index is built by the first
+    // look-up that the list order does not answer, so loading builds none.
+    NameIndex<IniEntry> m_keys;
+    bool m_keysIndexed = false;
     // The key cursor. Look-ups set it without walking the list; the list's own current node is
     // brought to it only when an operation walks from it (NextKey, DeleteKey).
     IniEntry* m_cursor = nullptr;
+    // The last key found. Keys are mostly read in file order, so a look-up first tries this key
+    // and the one after it; the list's current node follows it.
+    IniEntry* m_lastHit = nullptr;
 };
 
 } // namespace sv2::ini

@@ -18,27 +18,19 @@ namespace sv2::ini::support {
 
 namespace {
 
-// Grows a char16_t block holding used bytes to at least capacity bytes.
-void GrowBlock(std::unique_ptr<char16_t[]>& block, std::size_t used, std::size_t capacity) {
-    auto bigger = std::make_unique_for_overwrite<char16_t[]>(capacity / 2 + 1);
-    if (used)
-        std::memcpy(bigger.get(), block.get(), used);
-    block = std::move(bigger);
-}
-
 // Reads until the source reports no more bytes; the size is only a first guess (a file may change
 // between the size query and the read).
 template <typename ReadFn> void ReadAll(std::size_t sizeGuess, FileBytes& out, ReadFn&& read) {
-    std::size_t capacity = sizeGuess + 2;
-    out.block = std::make_unique_for_overwrite<char16_t[]>(capacity / 2 + 1);
+    out.block = CachedBlock(sizeGuess + 4);
     std::size_t got = 0;
     for (;;) {
-        if (got == capacity) {
-            capacity *= 2;
-            GrowBlock(out.block, got, capacity);
+        if (out.block.size() - got < 4) {
+            CachedBlock bigger(out.block.size() * 2);
+            std::memcpy(bigger.data(), out.block.data(), got);
+            out.block = std::move(bigger);
         }
-        const std::size_t want = std::min<std::size_t>(capacity - got, std::size_t{1} << 30);
-        const std::int64_t r = read(reinterpret_cast<char*>(out.block.get()) + got, want);
+        const std::size_t want = std::min<std::size_t>(out.block.size() - got - 2, std::size_t{1} << 30);
+        const std::int64_t r = read(reinterpret_cast<char*>(out.block.data()) + got, want);
         if (r <= 0)
             break;
         got += static_cast<std::size_t>(r);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ini/BlockCache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,11 +34,11 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a);
 void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b);
 
 // The whole content of a file, read through the file manager when one is running (so the file may
-// come from a mounted catalog, disk first), else from disk. The bytes are stored in a block of
-// char16_t (so a UTF-16 file can be used in place); bytes is how many were read. Returns false
-// when the file cannot be opened.
+// come from a mounted catalog, disk first), else from disk. The block is aligned for char16_t (so
+// a UTF-16 file can be used in place) and has room for at least two bytes more than were read;
+// bytes is how many were read. Returns false when the file cannot be opened.
 struct FileBytes {
-    std::unique_ptr<char16_t[]> block;
+    CachedBlock block;
     std::size_t bytes = 0;
 };
 bool ReadWholeFile(std::u16string_view path, FileBytes& out);

@@ -16,28 +16,15 @@ namespace sv2::ini {
 
 namespace {
 
-struct AsciiTables {
-    std::array<char16_t, 128> upper{};
-    std::array<bool, 256> ansiSpace{};
-    std::array<char16_t, 256> ansi{};
-};
-
-const AsciiTables& Tables() {
-    static const AsciiTables tables = [] {
-        AsciiTables t;
-        for (unsigned c = 0; c < 128; ++c)
-            t.upper[c] = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        for (unsigned b = 0; b < 256; ++b) {
-            t.ansi[b] = support::AnsiByte(static_cast<unsigned char>(b));
-            t.ansiSpace[b] = IsSpaceUnit(t.ansi[b]);
-        }
-        return t;
-    }();
-    return tables;
-}
+constexpr auto kAsciiUpper = [] {
+    std::array<char16_t, 128> t{};
+    for (unsigned c = 0; c < 128; ++c)
+        t[c] = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return t;
+}();
 
 inline char16_t Upper(char16_t c) {
-    return c < 128 ? Tables().upper[c] : support::UpperUnit(c);
+    return c < 128 ? kAsciiUpper[c] : support::UpperUnit(c);
 }
 
 // Folds the four 16-bit lanes of w to upper case; lanes must be ASCII.
@@ -64,15 +51,22 @@ locale_t CLocale() {
 
 } // namespace
 
-bool IsSpaceUnit(char16_t c) {
-    if (c < 128)
-        return c == ' ' || (c >= 9 && c <= 13);
+namespace detail {
+
+bool IsSpaceBeyondAscii(char16_t c) {
     return support::SpaceUnit(c);
 }
 
-bool IsAnsiSpace(unsigned char byte) {
-    return Tables().ansiSpace[byte];
-}
+const AnsiTables kAnsi = [] {
+    AnsiTables t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        t.units[b] = support::AnsiByte(static_cast<unsigned char>(b));
+        t.spaces[b] = IsSpaceUnit(t.units[b]);
+    }
+    return t;
+}();
+
+} // namespace detail
 
 std::u16string_view TrimView(std::u16string_view text) {
     std::size_t b = 0;
@@ -86,7 +80,7 @@ std::u16string_view TrimView(std::u16string_view text) {
 
 void AnsiToUtf16(const char* bytes, std::size_t count, char16_t* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    const auto& ansi = Tables().ansi;
+    const auto& ansi = detail::kAnsi.units;
     std::size_t i = 0;
     while (i + 8 <= count) {
         std::uint64_t w;

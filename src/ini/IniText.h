@@ -10,10 +10,24 @@ namespace sv2::ini {
 // Text helpers of the INI layer. Numbers are read and written the way the C runtime does in the
 // "C" locale, whatever locale the process runs in: the decimal point is always '.'.
 
+namespace detail {
+// Per-byte tables of the Windows-1252 code page, filled before main from constant data.
+struct AnsiTables {
+    char16_t units[256];
+    bool spaces[256];
+};
+extern const AnsiTables kAnsi;
+bool IsSpaceBeyondAscii(char16_t c);
+} // namespace detail
+
 // White space as the rest of the program classifies it.
-bool IsSpaceUnit(char16_t c);
+inline bool IsSpaceUnit(char16_t c) {
+    return c < 128 ? (c == u' ' || (c >= 9 && c <= 13)) : detail::IsSpaceBeyondAscii(c);
+}
 // The same for one Windows-1252 byte.
-bool IsAnsiSpace(unsigned char byte);
+inline bool IsAnsiSpace(unsigned char byte) {
+    return detail::kAnsi.spaces[byte];
+}
 // Text without white space at both ends.
 std::u16string_view TrimView(std::u16string_view text);
 

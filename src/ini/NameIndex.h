@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -12,8 +13,9 @@ std::uint32_t HashName(std::u16string_view name);
 bool NamesEqual(std::u16string_view a, std::u16string_view b);
 
 // An open-addressing hash index from names to the items that carry them (sections of a document,
-// entries of a section). It owns nothing but its slots; items are found by their name and hash,
-// read through NameOf(const T&) and HashOf(const T&). Several items may share a name.
+// entries of a section). It owns nothing but its slots; items are found by their name (read
+// through NameOf(const T&)) and its HashName, which the index keeps. Several items may share a
+// name.
 template <typename T> class NameIndex final {
 public:
     NameIndex() = default;
@@ -25,6 +27,18 @@ public:
     void Clear() {
         m_slots.reset();
         m_mask = 0;
+        m_used = 0;
+    }
+
+    // Empties the index, keeping its room unless that is far larger than what was used.
+    void Reset() {
+        if (!m_slots)
+            return;
+        if (m_mask + 1 > 64 && (m_used + 1) * 16 < m_mask + 1) {
+            Clear();
+            return;
+        }
+        std::fill(m_slots.get(), m_slots.get() + m_mask + 1, Slot{});
         m_used = 0;
     }
 
@@ -55,18 +69,20 @@ public:
         }
     }
 
-    void Insert(T* item) {
-        if ((m_used + 1) * 4 > (m_mask + 1) * 3 || !m_slots)
+    // hash is HashName of the item's name.
+    void Insert(T* item, std::uint32_t hash) {
+        if (!m_slots || (m_used + 1) * 4 > (m_mask + 1) * 3)
             Grow();
-        Place(item, HashOf(*item));
+        Place(item, hash);
         ++m_used;
     }
 
-    // Removes that item (found by identity); nothing when it is not indexed.
-    void Remove(const T* item) {
+    // Removes that item (found by identity; hash as given to Insert); nothing when it is not
+    // indexed.
+    void Remove(const T* item, std::uint32_t hash) {
         if (m_used == 0)
             return;
-        std::uint32_t i = HashOf(*item) & m_mask;
+        std::uint32_t i = hash & m_mask;
         while (m_slots[i].item != item) {
             if (!m_slots[i].item)
                 return;

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "ini/BlockCache.h"
+
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace sv2::ini {
 
 // Storage for the many small objects of a document (sections, entries): they are made in chunks
 // so that loading a large file makes few allocations, and a released object is reused by the next
-// Make. Objects are default-constructed once per slot; callers reset what they reuse.
+// Make. Objects of a trivially destructible type live in cached blocks (see CachedBlock) and are
+// constructed when first handed out; others are constructed with their chunk. Callers reset what
+// they reuse.
 template <typename T> class ObjectArena final {
 public:
     ObjectArena() = default;
@@ -21,13 +27,23 @@ public:
             m_free.pop_back();
             return p;
         }
-        if (m_chunks.empty() || m_usedInLast == m_lastSize) {
+        if (m_usedInLast == m_lastSize) {
             // Chunks grow so that a small document stays small and a large one makes few chunks.
-            m_lastSize = m_chunks.empty() ? 16 : (m_lastSize < 4096 ? m_lastSize * 2 : m_lastSize);
-            m_chunks.push_back(std::make_unique<T[]>(m_lastSize));
+            m_lastSize = m_lastSize == 0 ? 16 : (m_lastSize < kLargestChunk ? m_lastSize * 2 : m_lastSize);
             m_usedInLast = 0;
+            if constexpr (kCached) {
+                m_blocks.emplace_back(m_lastSize * sizeof(T));
+                m_last = reinterpret_cast<T*>(m_blocks.back().data());
+            } else {
+                m_chunks.push_back(std::make_unique<T[]>(m_lastSize));
+                m_last = m_chunks.back().get();
+            }
         }
-        return &m_chunks.back()[m_usedInLast++];
+        T* slot = m_last + m_usedInLast++;
+        if constexpr (kCached)
+            return ::new (static_cast<void*>(slot)) T();
+        else
+            return slot;
     }
 
     // The object may be handed out again by a later Make.
@@ -35,15 +51,23 @@ public:
 
     // Frees every object.
     void Clear() {
+        m_blocks.clear();
         m_chunks.clear();
         m_free.clear();
+        m_last = nullptr;
         m_usedInLast = 0;
         m_lastSize = 0;
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> m_chunks;
+    static constexpr bool kCached = std::is_trivially_destructible_v<T>;
+    static constexpr std::size_t kLargestChunk = 16384;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    std::vector<CachedBlock> m_blocks;          // trivially destructible objects
+    std::vector<std::unique_ptr<T[]>> m_chunks; // the others
     std::vector<T*> m_free;
+    T* m_last = nullptr;
     std::size_t m_usedInLast = 0;
     std::size_t m_lastSize = 0;
 };

@@ -11,19 +11,24 @@ namespace {
 constexpr std::size_t kMinBlock = 4096;
 } // namespace
 
+void TextPool::StartBlock(std::size_t units) {
+    Block b;
+    b.memory = CachedBlock(units * sizeof(char16_t));
+    b.data = reinterpret_cast<char16_t*>(b.memory.data());
+    b.size = units;
+    m_blocks.push_back(std::move(b));
+}
+
 char16_t* TextPool::Room(std::size_t units) {
     if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < units) {
         // Adopted blocks are full by construction; a fresh block grows with the pool so that many
         // small additions make few allocations.
         const std::size_t size = std::max({units, m_hint, kMinBlock});
-        Block b;
-        b.data = std::make_unique_for_overwrite<char16_t[]>(size);
-        b.size = size;
-        m_blocks.push_back(std::move(b));
+        StartBlock(size);
         m_hint = std::max(m_hint, std::min<std::size_t>(size * 2, std::size_t{1} << 24));
     }
     Block& b = m_blocks.back();
-    char16_t* p = b.data.get() + b.used;
+    char16_t* p = b.data + b.used;
     b.used += units;
     return p;
 }
@@ -46,16 +51,13 @@ std::u16string_view TextPool::AppendAnsi(const char* bytes, std::size_t count) {
 void TextPool::Reserve(std::size_t units) {
     if (!m_blocks.empty() && m_blocks.back().size - m_blocks.back().used >= units)
         return;
-    Block b;
-    b.data = std::make_unique_for_overwrite<char16_t[]>(units);
-    b.size = units;
-    m_blocks.push_back(std::move(b));
+    StartBlock(units);
 }
 
-void TextPool::Adopt(std::unique_ptr<char16_t[]> block) {
+void TextPool::Adopt(CachedBlock block) {
     // Keep the block being filled last so later additions still go there.
     Block b;
-    b.data = std::move(block);
+    b.memory = std::move(block);
     if (m_blocks.empty())
         m_blocks.push_back(std::move(b));
     else

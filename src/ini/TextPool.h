@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ini/BlockCache.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -30,7 +32,7 @@ public:
     // one block).
     void Reserve(std::size_t units);
     // Takes over a block filled by the caller (a loaded UTF-16 file); its text stays where it is.
-    void Adopt(std::unique_ptr<char16_t[]> block);
+    void Adopt(CachedBlock block);
 
     // Frees every block.
     void Clear();
@@ -39,11 +41,13 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<char16_t[]> data;
-        std::size_t size = 0;
+        CachedBlock memory;
+        char16_t* data = nullptr;
+        std::size_t size = 0; // code units
         std::size_t used = 0;
     };
     char16_t* Room(std::size_t units);
+    void StartBlock(std::size_t units);
 
     std::vector<Block> m_blocks; // the last block is the one being filled
     std::size_t m_hint = 4096;

@@ -252,6 +252,29 @@ TEST_F(IniFileEditTest, KeyEdits) {
     EXPECT_EQ(Saved(), u"[A]\r\nk1=1\r\nk3=3\r\nf=2.500000\r\n\r\n[New]\r\nf=2.500000\r\n\r\n");
 }
 
+TEST_F(IniFileEditTest, KeysAreFoundInAnyOrder) {
+    std::string text = "[A]\nshared=a\n[B]\nshared=b\n";
+    for (int i = 0; i < 200; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+    Load(text);
+    EXPECT_EQ(doc.GetString(u"A", u"shared"), u"a") << "the same key in another section is no duplicate";
+    EXPECT_EQ(doc.GetString(u"B", u"shared"), u"b");
+    // In file order, backwards, then strided; deleting and adding keys in between.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(doc.GetInt(u"B", u"key" + test::U(std::to_string(i)), -1), i * 3);
+    for (int i = 199; i >= 0; --i)
+        ASSERT_EQ(doc.GetInt(u"B", u"KEY" + test::U(std::to_string(i)), -1), i * 3);
+    for (int i = 0; i < 200; i += 7)
+        ASSERT_EQ(doc.DeleteKey(u"B", u"Key" + test::U(std::to_string(i))), 1);
+    doc.SetInt(u"B", u"Added", 5);
+    for (int i = 0; i < 200; ++i) {
+        const int k = (i * 37) % 200;
+        ASSERT_EQ(doc.GetInt(u"B", u"Key" + test::U(std::to_string(k)), -1), k % 7 == 0 ? -1 : k * 3);
+    }
+    EXPECT_EQ(doc.GetInt(u"B", u"added", 0), 5);
+    EXPECT_EQ(doc.KeyCount(u"B"), 1 + 200 - 29 + 1);
+}
+
 TEST_F(IniFileEditTest, CopySectionCopiesTextsInOrder) {
     Load("[S]\nb=2\na=x y\ne=\n[T]\n");
     IniFile target;
