@@ -23,9 +23,14 @@ WeaponArray& WeaponArray::operator=(WeaponArray&& other) noexcept {
 }
 
 bool WeaponArray::SetCapacity(int capacity) {
+    if (capacity == 0) {
+        m_items.reset();
+        m_capacity = 0;
+        return true;
+    }
     std::unique_ptr<std::unique_ptr<WeaponRecord>[]> items(
         new (std::nothrow) std::unique_ptr<WeaponRecord>[static_cast<std::size_t>(capacity)]());
-    if (!items && capacity > 0)
+    if (!items)
         return false;
     for (int i = 0; i < m_count; ++i)
         items[i] = std::move(m_items[i]);
@@ -35,9 +40,12 @@ bool WeaponArray::SetCapacity(int capacity) {
 }
 
 bool WeaponArray::Append(std::unique_ptr<WeaponRecord>& record) {
-    if (!m_items && !m_fixedCapacity) {
+    if (m_capacity == 0) {
+        // An array without storage starts over as a growable one, even after a reservation that
+        // gave it no slots.
         m_cursor = -1;
         m_count = 0;
+        m_fixedCapacity = false;
         if (!SetCapacity(kInitialCapacity))
             return false;
     }

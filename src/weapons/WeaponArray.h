@@ -8,9 +8,10 @@
 namespace sv2::weapons {
 
 // A growable array of owned records with a current index, as the stock and mod weapon lists are
-// held. A new array gets 8 slots on its first append and doubles while the doubled capacity stays
-// below 65535; Reserve fixes the capacity, after which the array never grows by itself. A record
-// that does not fit is not taken (the caller keeps it).
+// held. An array without storage gets 8 slots on its next append (and is growable again, even
+// after a reservation that gave it none); it doubles while the doubled capacity stays below 65535.
+// Reserve fixes the capacity, after which the array never grows by itself. A record that does not
+// fit is not taken (the caller keeps it).
 class WeaponArray final {
 public:
     static constexpr int kInitialCapacity = 8;

@@ -66,11 +66,14 @@ TEST(WeaponArrayTest, ReservedArrayAcceptsExactlyItsCapacity) {
     EXPECT_EQ(array.Capacity(), 5);
     EXPECT_EQ(array.Cursor(), 4);
 
-    // A reservation of nothing accepts nothing.
+    // A reservation of nothing leaves no storage: the next append starts a growable array.
     WeaponArray none;
     ASSERT_EQ(none.Reserve(0), 1);
+    EXPECT_EQ(none.Capacity(), 0);
     auto record = NewRecord(kTypeBomb);
-    EXPECT_FALSE(none.Append(record));
+    EXPECT_TRUE(none.Append(record));
+    EXPECT_EQ(none.Capacity(), 8);
+    EXPECT_FALSE(none.FixedCapacity());
 }
 
 TEST(WeaponArrayTest, ReserveLimitAndFree) {
