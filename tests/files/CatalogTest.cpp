@@ -298,6 +298,31 @@ TEST(CatalogTest, HostileArchivesFailWithTheirText) {
     EXPECT_EQ(capture.Lines(), std::vector<std::string>{"ERROR: Unable to open catalog file GONE.CAT!"});
 }
 
+// A catalog holds at most 65534 entries and 65534 extensions; one more fails the append.
+TEST(CatalogTest, ListLimits) {
+    RawWriter entries;
+    entries.Header(1, 0, 65535, 0, 0);
+    for (int i = 0; i < 65535; ++i)
+        entries.U32(100).U32(1).U32(2).U16(0); // an empty name: just the terminator
+    RawWriter extensions;
+    extensions.Header(1, 0, 0, 65535, 0);
+    for (int i = 0; i < 65535; ++i)
+        extensions.U32(2).U16(0);
+    struct Case {
+        const Bytes* bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {&entries.bytes, "ERROR: Unable to append new file header to the header list!"},
+        {&extensions.bytes, "ERROR: Unable to append new extension to the extension list!"}};
+    for (const Case& c : cases) {
+        DebugCapture capture;
+        Catalog catalog;
+        EXPECT_EQ(catalog.ReadDirectoryFromMemory(*c.bytes, u"BIG.CAT"), 0);
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{c.text});
+    }
+}
+
 // Offsets and sizes past the end of the archive are accepted by the directory read; reading such
 // an entry returns only the bytes that exist.
 TEST(CatalogTest, EntriesPastTheEndReadShort) {
