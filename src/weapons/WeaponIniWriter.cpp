@@ -9,6 +9,8 @@
 #include "weapons/WeaponTables.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace sv2::weapons {
 namespace {
@@ -28,8 +30,18 @@ public:
         Bool(key, (flags & bit) != 0);
     }
     void Hex(std::u16string_view key, std::uint32_t value) { Check(m_doc.SetHex(m_section, key, value)); }
+    // An INI value cannot hold a line break: a text from a damaged or hostile binary list would
+    // otherwise add keys, or whole weapons, to the file. Line breaks are written as blanks.
     template <std::size_t N> void Text(std::u16string_view key, const char16_t (&field)[N]) {
-        Check(m_doc.SetString(m_section, key, FieldText(field)));
+        const std::u16string_view text = FieldText(field);
+        if (text.find_first_of(u"\r\n") == std::u16string_view::npos) {
+            Check(m_doc.SetString(m_section, key, text));
+            return;
+        }
+        std::u16string oneLine(text);
+        std::replace_if(
+            oneLine.begin(), oneLine.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+        Check(m_doc.SetString(m_section, key, oneLine));
     }
     void Vector(std::u16string_view key, const Vector3& v) {
         Check(ini::SetVector3(m_doc, m_section, key, v));
@@ -369,7 +381,11 @@ bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRe
 // saved at all.
 int WriteWeaponIniFile(std::u16string_view path, WeaponList& list) {
     ini::IniFile doc;
-    doc.Open(path, 0, 1, kRoomPerWeapon * list.Count());
+    const int count = list.Count();
+    const int room = count < std::numeric_limits<int>::max() / kRoomPerWeapon
+                         ? count * kRoomPerWeapon
+                         : std::numeric_limits<int>::max();
+    doc.Open(path, 0, 1, room);
     const bool saved = FillDocument(doc, list) && doc.Save() != 0;
     doc.Close();
     return saved ? 1 : 0;

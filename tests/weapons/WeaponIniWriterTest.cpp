@@ -289,6 +289,22 @@ TEST(WriteWeaponListTest, ModesWriteTheirFilesAndSectionsFollowListOrder) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Host()));
 }
 
+TEST(WriteWeaponListTest, LineBreaksInTextsCannotAddKeysOrWeapons) {
+    TempFolder folder;
+    WeaponList list;
+    auto tank = Named(kTypeFuelTank, u"Tank");
+    // Texts from a binary list file are not checked: this one tries to smuggle in a second weapon.
+    SetFieldText(tank->common.FullName, u"Tank\r\nMass=9\r\n[WeaponData002]\nWeaponDataType=0");
+    tank->common.Mass = 5.0f;
+    list.Append(std::move(tank));
+    ASSERT_EQ(WriteWeaponList(folder.Internal("List.ini"), list, kWriteIniOnly), 1);
+    WeaponList read;
+    ASSERT_EQ(ReadWeaponList(read, folder.Internal("List.INI")), 1);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.First()->common.Mass, 5.0f);
+    EXPECT_EQ(FieldText(read.First()->common.FullName), u"Tank  Mass=9  [WeaponData002] WeaponDataType=0");
+}
+
 TEST(WriteWeaponListTest, EmptyListWritesOnlyTheByteOrderMark) {
     TempFolder folder;
     WeaponList list;
