@@ -300,6 +300,10 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
         const Ch* value = eq + 1;
         while (value < e && IsSpaceOf<Ch>(*value))
             ++value;
+        if (static_cast<std::size_t>(e - value) > kMaxValueUnits) {
+            support::Report(support::Channel::Error, u"Value too long in %s, line skipped!", ctx.fileName);
+            continue;
+        }
         const std::u16string_view key = text(s, keyEnd);
         const std::uint32_t hash = HashName(key);
         if (!key.empty() && ctx.keys.Find(key, hash)) {
@@ -837,6 +841,8 @@ int IniFile::SetFloat(std::u16string_view section, std::u16string_view key, floa
 }
 
 int IniFile::SetString(std::u16string_view section, std::u16string_view key, std::u16string_view text) {
+    if (text.size() > kMaxValueUnits)
+        return 0; // refused rather than cut
     IniSection* s = FindOrAppendSection(section);
     const std::uint32_t hash = HashName(key);
     IniEntry* e = LookUpKey(*s, key, hash);

@@ -152,13 +152,17 @@ public:
 
     // Setters change an existing key's value of their own kind only (SetInt leaves the text and
     // the float value) and set its Kind; a new key is appended to the section (the section is
-    // appended when missing) with both numbers set. They return 1.
+    // appended when missing) with both numbers set. They return 1 (SetString 0 for a text longer
+    // than kMaxValueUnits, which is not stored).
     int SetInt(std::u16string_view section, std::u16string_view key, std::int32_t value);
     int SetFloat(std::u16string_view section, std::u16string_view key, float value);
     int SetString(std::u16string_view section, std::u16string_view key, std::u16string_view text);
     int SetBool(std::u16string_view section, std::u16string_view key, int flag);
     // Stores the text "0x%08lx" of value.
     int SetHex(std::u16string_view section, std::u16string_view key, std::uint32_t value);
+
+    // Longest value text an entry holds (about 512 million units); SetString refuses longer ones.
+    static constexpr std::size_t kMaxValueUnits = (std::size_t{1} << 29) - 1;
 
     // Deepest include nesting that is followed; deeper includes are skipped with a warning.
     static constexpr int kMaxIncludeDepth = 16;
