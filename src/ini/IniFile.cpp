@@ -43,9 +43,9 @@ std::u16string ResolveDocumentPath(std::u16string_view name) {
     return support::ResolveName(name, u"INI");
 }
 
-// How a loaded file is named on the include chain: as the file manager would open it.
+// How a loaded file is told apart on the include chain: the file it stands for.
 std::u16string IncludeKey(std::u16string_view name) {
-    return support::ResolveName(name, u"");
+    return support::FileIdentity(support::ResolveName(name, u""));
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

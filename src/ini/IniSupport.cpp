@@ -8,11 +8,13 @@
 #include "framework/TextFormat.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
+#include "platform/HostPaths.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace sv2::ini::support {
 
@@ -82,6 +84,12 @@ template <typename... A> void Emit(Channel channel, std::u16string_view format, 
         framework::dbgError(format, args...);
         break;
     }
+}
+
+std::u16string FileIdentity(std::u16string_view name) {
+    if (const std::optional<std::string> host = platform::ToHostPath(name))
+        return platform::Utf8ToUtf16(*host);
+    return std::u16string(name);
 }
 
 void Report(Channel channel, std::u16string_view format, std::u16string_view a) {

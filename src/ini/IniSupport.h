@@ -28,6 +28,10 @@ std::u16string FormatOneInt(std::u16string_view pattern, int n);
 // when the name is empty or the path would be longer than 259 units.
 std::u16string ResolveName(std::u16string_view name, std::u16string_view extension);
 
+// A name for telling files apart: the host path the name stands for (relative names taken against
+// the current directory, letter case resolved), else the name itself.
+std::u16string FileIdentity(std::u16string_view name);
+
 // The diagnostic channels.
 enum class Channel { Notice, Warning, Error };
 void Report(Channel channel, std::u16string_view format, std::u16string_view a);
