@@ -180,6 +180,11 @@ int RunDump(const Arguments& args) {
         }
     }
 
+    PrintWeaponArray(array, asJson);
+    return 0;
+}
+
+void PrintWeaponArray(const weapons::WeaponArray& array, bool asJson) {
     if (asJson) {
         json records = json::array();
         for (const auto& record : array.Records())
@@ -189,7 +194,6 @@ int RunDump(const Arguments& args) {
         for (const auto& record : array.Records())
             PrintRow(*record);
     }
-    return 0;
 }
 
 } // namespace sv2::cli

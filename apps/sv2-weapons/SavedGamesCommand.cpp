@@ -1,0 +1,53 @@
+#include "Commands.h"
+
+#if SV2_HAVE_EDITOR
+
+#include "FolderDialogRun.h"
+
+#include "platform/TextEncoding.h"
+
+#include <cstdio>
+
+namespace sv2::cli {
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: sv2-weapons saved-games [--game-dir DIR] [--user-dir DIR]\n");
+    return 2;
+}
+
+} // namespace
+
+int RunSavedGames(const Arguments& args) {
+    std::optional<std::string> gameDir, userDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--game-dir" && i + 1 < args.size())
+            gameDir = args[++i];
+        else if (args[i] == "--user-dir" && i + 1 < args.size())
+            userDir = args[++i];
+        else
+            return Usage();
+    }
+    FolderDialogRun run(gameDir, userDir);
+    for (const editor::SavedGameRow& row : run.Selection().Rows())
+        std::printf("%s\t%d\n", platform::Utf16ToUtf8(row.folderName).c_str(), row.weaponCount);
+    return 0;
+}
+
+} // namespace sv2::cli
+
+#else // built without the editor layer
+
+#include <cstdio>
+
+namespace sv2::cli {
+
+int RunSavedGames(const Arguments&) {
+    std::fprintf(stderr, "sv2-weapons: this command needs the editor layer (a build with SV2_QT on)\n");
+    return 1;
+}
+
+} // namespace sv2::cli
+
+#endif
