@@ -1,25 +1,55 @@
 #include "weapons/WeaponIniKeys.h"
 
-#include "ini/IniText.h"
-
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace sv2::weapons {
 
+namespace {
+
+// prefix, number as "%0<width>d" would print it, suffix. Written by hand because it runs for every
+// section and rocket of a large list, where a general printf costs more than the look-ups it serves.
+std::u16string Numbered(std::u16string_view prefix, int number, int width, std::u16string_view suffix) {
+    char16_t digits[12];
+    int n = 0;
+    // Magnitude as unsigned, so that the most negative int has one too.
+    std::uint32_t magnitude =
+        number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::u16string text;
+    text.reserve(prefix.size() + 12 + suffix.size());
+    text += prefix;
+    if (number < 0)
+        text += u'-';
+    // printf's width counts the sign.
+    for (int pad = width - n - (number < 0 ? 1 : 0); pad > 0; --pad)
+        text += u'0';
+    while (n > 0)
+        text += digits[--n];
+    text += suffix;
+    return text;
+}
+
+} // namespace
+
 std::u16string NumberedSectionName(int number) {
-    return ini::FormatNumbered(u"WeaponData%03d", number);
+    return Numbered(u"WeaponData", number, 3, {});
 }
 
 std::u16string RocketPositionKey(int number) {
-    return ini::FormatNumbered(u"Rocket%02dPosition", number);
+    return Numbered(u"Rocket", number, 2, u"Position");
 }
 
 std::u16string AttachmentPositionKey(int number) {
-    return ini::FormatNumbered(u"Attachment%02dPosition", number);
+    return Numbered(u"Attachment", number, 2, u"Position");
 }
 
 std::u16string AttachmentAngleKey(int number) {
-    return ini::FormatNumbered(u"Attachment%02dAngle", number);
+    return Numbered(u"Attachment", number, 2, u"Angle");
 }
 
 StoreIniCode StoreCodeToIni(std::int32_t recordCode) {

@@ -1,6 +1,8 @@
 #include "weapons/NationList.h"
 
 #include "ini/IniFile.h"
+#include "ini/IniText.h"
+#include "weapons/WeaponIniKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,33 @@ TEST(RackTypeTextTest, WritesTheTextOfOneRackBitAndNothingElse) {
         EXPECT_EQ(doc.HasKey(u"B", u"WeaponsRackType"), 0) << bad;
     }
     doc.Close();
+}
+
+TEST(WeaponIniKeysTest, NumberedNamesAsPrintfWritesThem) {
+    for (int n : {-1000, -12, -1, 0, 1, 9, 10, 99, 100, 999, 1000, 123456, 2147483647, -2147483647 - 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(NumberedSectionName(n), sv2::ini::FormatNumbered(u"WeaponData%03d", n));
+        EXPECT_EQ(RocketPositionKey(n), sv2::ini::FormatNumbered(u"Rocket%02dPosition", n));
+        EXPECT_EQ(AttachmentPositionKey(n), sv2::ini::FormatNumbered(u"Attachment%02dPosition", n));
+        EXPECT_EQ(AttachmentAngleKey(n), sv2::ini::FormatNumbered(u"Attachment%02dAngle", n));
+    }
+}
+
+TEST(WeaponIniKeysTest, StoreCodesInIniSpelling) {
+    struct Case {
+        std::int32_t record;
+        std::int32_t iniType;
+        bool dualMode;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, false}, {2, 1, true},
+                          {3, 2, false}, {7, 6, false}, {-5, -5, false}};
+    for (const Case& c : cases) {
+        const StoreIniCode ini = StoreCodeToIni(c.record);
+        EXPECT_EQ(ini.storeType, c.iniType) << c.record;
+        EXPECT_EQ(ini.dualMode, c.dualMode) << c.record;
+        EXPECT_EQ(StoreCodeFromIni(ini.storeType, ini.dualMode ? 1 : 0), c.record) << c.record;
+    }
+    EXPECT_EQ(StoreCodeFromIni(2147483647, 0), 2147483647); // no overflow past the largest code
 }
 
 } // namespace
