@@ -95,33 +95,38 @@ void BM_ReadWeaponList(benchmark::State& state) {
     for (auto _ : state) {
         WeaponList list;
         ReadWeaponList(list, path);
+        state.PauseTiming(); // freeing the records is not part of reading them
         if (list.Count() != kWeapons)
             state.SkipWithError("wrong number of weapons read");
         list.Free();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kWeapons);
 }
 BENCHMARK(BM_ReadWeaponList)->Unit(benchmark::kMillisecond);
 
-// The reader's own share: every weapon of a document that is already loaded.
+// The reader's own share: every weapon of a document loaded outside the timing (the document's
+// look-up indexes are built by these reads, as in a real read).
 void BM_ReadWeaponsFromLoadedDocument(benchmark::State& state) {
     const std::u16string& path = Fixture().Path();
     if (path.empty()) {
         state.SkipWithError("fixture not written");
         return;
     }
-    sv2::ini::IniFile doc;
-    doc.Open(path);
     std::vector<std::unique_ptr<WeaponRecord>> records;
     records.reserve(kWeapons);
     for (auto _ : state) {
+        state.PauseTiming();
+        sv2::ini::IniFile doc;
+        doc.Open(path);
+        state.ResumeTiming();
         for (int number = 1; number <= kWeapons; ++number)
             records.push_back(ReadWeapon(doc, number));
         state.PauseTiming();
         records.clear();
+        doc.Close();
         state.ResumeTiming();
     }
-    doc.Close();
     state.SetItemsProcessed(state.iterations() * kWeapons);
 }
 BENCHMARK(BM_ReadWeaponsFromLoadedDocument)->Unit(benchmark::kMillisecond);
