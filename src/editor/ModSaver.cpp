@@ -75,8 +75,8 @@ void ReportSkipped(const SaveOutcome& outcome, framework::WindowHandle owner) {
                            : u"These weapons were not saved to weapon folders because their names cannot be "
                              u"folder names:");
     for (const SaveOutcome::Skipped& s : outcome.skippedWeapons) {
-        std::u16string line = u"\"" + Printable(s.name) + u"\": ";
-        line += DescribeUnsafeName(s.reason);
+        std::u16string line(u"\"");
+        line.append(Printable(s.name)).append(u"\": ").append(DescribeUnsafeName(s.reason));
         lines.push_back(std::move(line));
     }
     framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
@@ -86,8 +86,11 @@ void ReportFailures(const SaveOutcome& outcome, framework::WindowHandle owner) {
     if (outcome.failedFiles.empty())
         return;
     std::vector<std::u16string> lines;
-    for (const std::u16string& file : outcome.failedFiles)
-        lines.push_back(u"Unable to create " + Printable(file) + u" for writing!");
+    for (const std::u16string& file : outcome.failedFiles) {
+        std::u16string line(u"Unable to create ");
+        line.append(Printable(file)).append(u" for writing!");
+        lines.push_back(std::move(line));
+    }
     framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
 }
 
