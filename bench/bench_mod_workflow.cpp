@@ -1,0 +1,212 @@
+// The mod workflow on large mods: counting and loading a mod of 5,000 weapon folders over a
+// 3,000-weapon stock list, next to the plain cost of reading every file those two touch; and
+// saving after 20 changes at 1,000 and 5,000 weapons, whose cost must grow no faster than the
+// weapon count.
+
+#include "editor/ModLoader.h"
+#include "editor/ModSaver.h"
+#include "editor/ModWorkspace.h"
+#include "editor/SavedGameListing.h"
+#include "files/FileManager.h"
+#include "files/FolderUtils.h"
+#include "framework/SaveChangesPrompt.h"
+#include "framework/ServicePointers.h"
+#include "platform/FileIo.h"
+#include "platform/HostPaths.h"
+#include "weapons/DerivedValues.h"
+#include "weapons/WeaponIniWriter.h"
+#include "weapons/WeaponList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sv2;
+
+std::unique_ptr<weapons::WeaponRecord> MakeWeapon(int i) {
+    auto r = weapons::NewRecord(i % 8);
+    const std::string digits = std::to_string(i);
+    const std::u16string name = u"Stock" + std::u16string(digits.begin(), digits.end());
+    weapons::SetFieldText(r->common.TypeName, name);
+    weapons::SetFieldText(r->common.FullName, name + u" full name");
+    r->common.Mass = 100.0f + static_cast<float>(i % 900);
+    r->common.Diameter = 0.3f;
+    r->common.Length = 3.0f;
+    r->common.DragArea = 1.0f;
+    weapons::DeriveValues(*r);
+    return r;
+}
+
+// A started file manager installed as the program's one, and a temporary folder, for the whole run.
+struct Environment {
+    fs::path root;
+    files::fmgFileManagerClass fm;
+
+    Environment() {
+        root = fs::temp_directory_path() / ("sv2-bench-mod-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        fm.Start();
+        framework::gFileManager = &fm;
+    }
+    ~Environment() {
+        fm.Stop();
+        framework::gFileManager = nullptr;
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+Environment& Env() {
+    static Environment env;
+    return env;
+}
+
+// A mod tree: <root>/<name>/Objects/Weapons holding `folders` weapon folders. The first
+// `overrides` folders carry names of stock weapons (in upper case), the rest are new weapons.
+// The data file bytes are written once by the weapon writer and copied, which keeps building a
+// few thousand folders quick.
+struct ModTree {
+    fs::path savedGame;
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> stock;
+};
+
+ModTree BuildMod(const std::string& name, int stockCount, int folders, int overrides) {
+    ModTree tree;
+    tree.savedGame = Env().root / name;
+    const fs::path weaponsFolder = tree.savedGame / "Objects" / "Weapons";
+    fs::create_directories(weaponsFolder);
+    for (int i = 0; i < stockCount; ++i)
+        tree.stock.push_back(MakeWeapon(i));
+
+    const fs::path sample = Env().root / (name + "-sample_data.INI");
+    {
+        weapons::WeaponList one;
+        one.Append(MakeWeapon(7));
+        weapons::WriteWeaponIniFile(platform::ToInternalPath(sample.string()), one);
+    }
+    std::ifstream in(sample, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < folders; ++i) {
+        const std::string folder =
+            i < overrides ? "STOCK" + std::to_string(i * 3) : "New" + std::to_string(i);
+        fs::create_directories(weaponsFolder / folder);
+        std::ofstream(weaponsFolder / folder / (folder + ".INI"), std::ios::binary)
+            << "[WeaponData]\r\nObjectFullName=" << folder << "\r\nObjectDataFile=" << folder
+            << "_data.INI\r\n";
+        std::ofstream(weaponsFolder / folder / (folder + "_data.INI"), std::ios::binary) << data;
+    }
+    return tree;
+}
+
+void FillStock(editor::ModWorkspace& ws, const ModTree& tree) {
+    ws.stock.Free();
+    for (const auto& r : tree.stock) {
+        auto copy = weapons::CopyRecord(*r);
+        ws.stock.Append(copy);
+    }
+}
+
+const ModTree& LargeMod() {
+    static const ModTree tree = BuildMod("large", 3000, 5000, 1000);
+    return tree;
+}
+
+void BM_CountModWeapons(benchmark::State& state) {
+    const ModTree& tree = LargeMod();
+    editor::ModWorkspace ws;
+    FillStock(ws, tree);
+    files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
+    int count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = editor::CountModWeapons(ws.stock));
+    state.counters["weapons"] = count;
+}
+BENCHMARK(BM_CountModWeapons)->Unit(benchmark::kMillisecond);
+
+void BM_LoadModWeapons(benchmark::State& state) {
+    const ModTree& tree = LargeMod();
+    editor::ModWorkspace ws;
+    FillStock(ws, tree);
+    const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
+    for (auto _ : state) {
+        files::ChangeFolder(savedGame);
+        editor::LoadModWeapons(ws, u"");
+    }
+    state.counters["weapons"] = ws.mod.Count();
+}
+BENCHMARK(BM_LoadModWeapons)->Unit(benchmark::kMillisecond);
+
+// What loading cannot avoid: listing the weapons folder and reading each folder's two files.
+void BM_ReadEveryFileTouched(benchmark::State& state) {
+    const fs::path weaponsFolder = LargeMod().savedGame / "Objects" / "Weapons";
+    std::vector<char> buffer(1 << 16);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const auto& entry : fs::directory_iterator(weaponsFolder)) {
+            const std::string folder = entry.path().filename().string();
+            for (const std::string& file : {folder + ".INI", folder + "_data.INI"}) {
+                const int fd = ::open((entry.path() / file).c_str(), O_RDONLY);
+                for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+                    bytes += static_cast<std::size_t>(n);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadEveryFileTouched)->Unit(benchmark::kMillisecond);
+
+// A save after 20 changed weapons. The list holds `weapons` entries: a stock list of 3/5 of them
+// and weapon folders for the rest (a fifth of those overriding stock weapons).
+void BM_SaveToModFolder(benchmark::State& state) {
+    const int weapons = static_cast<int>(state.range(0));
+    static std::map<int, ModTree> trees;
+    auto it = trees.find(weapons);
+    if (it == trees.end()) {
+        const int stock = weapons * 3 / 5;
+        const int folders = weapons - stock + stock / 5;
+        it = trees.emplace(weapons, BuildMod("save" + std::to_string(weapons), stock, folders, stock / 5))
+                 .first;
+    }
+    const ModTree& tree = it->second;
+    editor::ModWorkspace ws;
+    FillStock(ws, tree);
+    files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
+    editor::LoadModWeapons(ws, u"");
+    editor::CopyModToList(ws);
+    // Twenty weapons spread over the list differ from what was loaded, so every save writes them.
+    const int step = ws.list.Count() / 20;
+    for (int i = 0; i < 20; ++i)
+        ws.list.Seek(i * step)->common.Mass += 1.0f;
+    framework::SaveChangesPrompt prompt;
+    std::size_t written = 0;
+    for (auto _ : state) {
+        prompt.SetModified(true);
+        const editor::SaveOutcome outcome = editor::SaveToModFolder(ws, prompt);
+        written = outcome.writtenWeapons.size();
+        if (!outcome.Succeeded())
+            state.SkipWithError("save failed");
+    }
+    state.counters["weapons"] = ws.list.Count();
+    state.counters["written"] = static_cast<double>(written);
+}
+BENCHMARK(BM_SaveToModFolder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
