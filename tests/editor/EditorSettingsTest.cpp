@@ -2,6 +2,7 @@
 
 #include "ini/IniFile.h"
 #include "platform/HostPaths.h"
+#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,16 @@ using namespace sv2;
 class EditorSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("sv2_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "Saved Games");
-        m_userFolder = platform::ToInternalPath((m_root / "Saved Games").string());
+        m_tmp.MakeFolders("Saved Games");
+        m_root = m_tmp.Path();
+        m_userFolder = m_tmp.Internal("Saved Games");
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     fs::path SettingsHostPath() const {
         return m_root / "Saved Games" / "Keldrake" / "Utilities" / "Skyvane2 WeaponsEditor.INI";
     }
 
+    sv2::testing::TempFolder m_tmp;
     fs::path m_root;
     std::u16string m_userFolder;
 };

@@ -1,5 +1,7 @@
 #include "platform/WineRegistry.h"
 
+#include "platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -93,11 +95,9 @@ TEST(WineRegistryTest, PlainUtf8TextIsDecoded) {
 }
 
 TEST(WineRegistryTest, LoadFileReadsFromDisk) {
-    const auto path = std::filesystem::temp_directory_path() / "sv2_wine_registry_test_system.reg";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << kHive;
-    }
+    sv2::testing::TempFolder tmp;
+    tmp.WriteFile("system.reg", kHive);
+    const auto path = tmp.Path() / "system.reg";
     const auto reg = WineRegistry::LoadFile(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(reg.has_value());
