@@ -128,6 +128,9 @@ TEST_F(ModLoaderTest, DirectoryChoosesTheModRoot) {
         {u"NoSuchFolder", Saved("mod"), {u"StockA", u"StockB", u"Top"}},
         {u"Sub", Saved("mod") + "/Sub", {u"StockA", u"StockB", u"Deep"}},
         {u"sub\\", Saved("mod") + "/Sub", {u"StockA", u"StockB", u"Deep"}},
+        {u"Sub/", Saved("mod") + "/Sub", {u"StockA", u"StockB", u"Deep"}},
+        {u"Sub\\..\\..\\other", Saved("mod"), {u"StockA", u"StockB", u"Top"}},
+        {u"Sub/../../other", Saved("mod"), {u"StockA", u"StockB", u"Top"}},
         {u"..\\other", Saved("mod"), {u"StockA", u"StockB", u"Top"}},
         {tmp.Internal(Saved("other")), Saved("mod"), {u"StockA", u"StockB", u"Top"}},
     };
