@@ -12,8 +12,7 @@ namespace sv2::framework {
 // The list owns its nodes, never the payloads: removing or clearing leaves every payload alive.
 // The current node doubles as a search cursor, so a repeated look-up of the same key costs one
 // comparison.
-template <typename T>
-class CursorList {
+template <typename T> class CursorList {
     struct Node {
         T* payload = nullptr;
         Node* prev = nullptr;
@@ -143,8 +142,7 @@ public:
 
     // Searches from the current node (the first when there is none) to the end, then wraps to the
     // first node and stops where it began. A hit becomes the current node; a miss leaves none.
-    template <typename Match>
-    T* Search(Match&& match) {
+    template <typename Match> T* Search(Match&& match) {
         if (m_count == 0) {
             m_current = nullptr;
             m_currentIndex = -1;
@@ -172,8 +170,7 @@ public:
     }
 
     // Searches by a 32-bit key read from each payload by keyOf.
-    template <typename KeyOf>
-    T* SearchKey(std::uint32_t key, KeyOf&& keyOf) {
+    template <typename KeyOf> T* SearchKey(std::uint32_t key, KeyOf&& keyOf) {
         return Search([&](const T& p) { return keyOf(p) == key; });
     }
 
