@@ -204,19 +204,29 @@ bool WriteFileAtomically(std::u16string_view path, const std::function<bool(Atom
     return writer.Commit();
 }
 
-int OpenFileForReading(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
-        return -1;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return -1;
+int OpenFileForReading(std::u16string_view path, std::int64_t* size) {
+    auto open = [size](const std::string& host) {
+        const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        if (size != nullptr)
+            *size = static_cast<std::int64_t>(st.st_size);
+        return fd;
+    };
+    // The name as written first: when that opens, it is the file the resolved name leads to (see
+    // ToLiteralHostPath), and resolving it would only cost time.
+    if (const std::optional<std::string> literal = ToLiteralHostPath(path)) {
+        const int fd = open(*literal);
+        if (fd >= 0)
+            return fd;
     }
-    return fd;
+    const std::optional<std::string> host = ToHostPath(path);
+    return host ? open(*host) : -1;
 }
 
 int CreateFileForWriting(std::u16string_view path) {

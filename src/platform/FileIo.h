@@ -61,8 +61,9 @@ bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t>
 bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce);
 
 // Plain file descriptors for the file manager's handles. All return -1 on failure.
-// Opens an existing file for reading only.
-int OpenFileForReading(std::u16string_view path);
+// Opens an existing file for reading only. When size is given it receives the file's size at
+// opening, which spares the caller asking the system again.
+int OpenFileForReading(std::u16string_view path, std::int64_t* size = nullptr);
 // Creates or truncates a file for writing only (0666 less the umask).
 int CreateFileForWriting(std::u16string_view path);
 // Closes a descriptor; 0 on success.

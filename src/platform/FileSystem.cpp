@@ -30,6 +30,16 @@ std::string ParentOf(const std::string& host) {
     return host.substr(0, slash);
 }
 
+// Runs attempt on the path as written and, when that fails, on the path resolved ignoring case.
+// Success on the literal path is what the resolved one would give (see ToLiteralHostPath), and most
+// paths the program uses exist as written, which spares resolving them.
+template <typename Attempt> bool OnHostPath(std::u16string_view path, Attempt&& attempt) {
+    if (const std::optional<std::string> literal = ToLiteralHostPath(path); literal && attempt(*literal))
+        return true;
+    const std::optional<std::string> host = ToHostPath(path);
+    return host && attempt(*host);
+}
+
 std::string HostCurrentDirectory() {
     std::vector<char> buffer(4096);
     for (;;) {
@@ -51,16 +61,14 @@ std::u16string GetCurrentFolder() {
 }
 
 bool SetCurrentFolder(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    return host && ::chdir(host->c_str()) == 0;
+    return OnHostPath(path, [](const std::string& host) { return ::chdir(host.c_str()) == 0; });
 }
 
 bool FolderExists(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
-        return false;
-    struct stat st {};
-    return ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host->c_str(), X_OK) == 0;
+    return OnHostPath(path, [](const std::string& host) {
+        struct stat st {};
+        return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host.c_str(), X_OK) == 0;
+    });
 }
 
 bool CreateFolder(std::u16string_view path) {
@@ -74,21 +82,22 @@ bool RemoveFolder(std::u16string_view path) {
 }
 
 bool FileExists(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
-        return false;
-    struct stat st {};
-    return ::stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return OnHostPath(path, [](const std::string& host) {
+        struct stat st {};
+        return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    });
 }
 
 std::optional<std::uint64_t> GetFileSize(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
-        return std::nullopt;
-    struct stat st {};
-    if (::stat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
+    std::optional<std::uint64_t> size;
+    OnHostPath(path, [&size](const std::string& host) {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            return false;
+        size = static_cast<std::uint64_t>(st.st_size);
+        return true;
+    });
+    return size;
 }
 
 bool DeleteFile(std::u16string_view path) {
@@ -126,13 +135,16 @@ bool RenameFile(std::u16string_view from, std::u16string_view to) {
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
-        return std::nullopt;
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(host->c_str()));
+    std::unique_ptr<DIR, DirCloser> dir;
+    std::string host;
+    OnHostPath(path, [&](const std::string& candidate) {
+        dir.reset(::opendir(candidate.c_str()));
+        host = candidate;
+        return dir != nullptr;
+    });
     if (!dir)
         return std::nullopt;
-    const std::string folder = *host == "/" ? std::string() : *host;
+    const std::string folder = host == "/" ? std::string() : host;
     std::vector<FolderEntry> entries;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);
@@ -140,6 +152,13 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
             continue;
         FolderEntry item;
         item.name = Utf8ToUtf16(name);
+        if (entry->d_type == DT_DIR) {
+            // The listing says so already (a symbolic link or an unknown type still asks below);
+            // folders carry no size, so there is nothing more to learn about them.
+            item.isFolder = true;
+            entries.push_back(std::move(item));
+            continue;
+        }
         const std::string full = folder + "/" + std::string(name);
         struct stat st {};
         if (::stat(full.c_str(), &st) == 0) {

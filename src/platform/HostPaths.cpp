@@ -128,12 +128,9 @@ std::string DriveRoot(char16_t letter, const std::optional<std::string>& prefix)
     return {};
 }
 
-// The entry of folder that matches name: the exact name when it exists, else the case-insensitive
-// match that sorts first in plain code-unit order; empty when there is none.
-std::string MatchEntry(const std::string& folder, const std::string& name) {
-    const std::string exact = (folder == "/" ? std::string() : folder) + "/" + name;
-    if (HostExists(exact))
-        return name;
+// The entry of folder whose name equals name ignoring case: the one that sorts first in plain
+// code-unit order; empty when there is none. The caller has tried the exact name already.
+std::string MatchEntryIgnoringCase(const std::string& folder, const std::string& name) {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir)
         return {};
@@ -153,6 +150,71 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
         }
     }
     return best;
+}
+
+void AppendComponent(std::string& host, const std::string& name) {
+    if (host.empty() || host.back() != '/')
+        host += '/';
+    host += name;
+}
+
+// root followed by the first count of parts.
+std::string JoinBelow(const std::string& root, const std::vector<std::string>& parts, std::size_t count) {
+    std::string host = root;
+    for (std::size_t i = 0; i < count; ++i)
+        AppendComponent(host, parts[i]);
+    return host;
+}
+
+// Resolves parts below root: each existing component takes its exact name when that exists, else
+// its first case-insensitive match; from the first component without any match on, the names stay
+// as given.
+//
+// Most paths exist exactly as written, so the whole path is tried first with one lstat. When it
+// exists, every leading part exists exactly as well (the kernel walked through them), which is the
+// answer the component-by-component walk gives. Otherwise the longest prefix that exists exactly
+// is found by bisection - a prefix exists whenever a longer one does - and only the components
+// after it are matched against folder listings.
+std::string ResolveBelow(const std::string& root, const std::vector<std::string>& parts) {
+    std::string host = JoinBelow(root, parts, parts.size());
+    if (parts.empty() || HostExists(host))
+        return host;
+    // Invariant: the first `known` parts exist exactly (0: only the root, taken as given), the
+    // first `missing` parts do not.
+    std::size_t known = 0;
+    std::size_t missing = parts.size();
+    if (missing > 1) {
+        if (HostExists(JoinBelow(root, parts, missing - 1)))
+            known = missing - 1; // the usual case: a new or absent file in an existing folder
+        else
+            --missing;
+    }
+    while (missing - known > 1) {
+        const std::size_t mid = known + (missing - known) / 2;
+        if (HostExists(JoinBelow(root, parts, mid)))
+            known = mid;
+        else
+            missing = mid;
+    }
+    host = JoinBelow(root, parts, known);
+    bool resolving = true;
+    for (std::size_t i = known; i < parts.size(); ++i) {
+        std::string name = parts[i];
+        if (resolving) {
+            // Part `known` is known not to exist exactly; later parts get the exact try first.
+            std::string exact = host;
+            AppendComponent(exact, parts[i]);
+            if (i == known || !HostExists(exact)) {
+                std::string match = MatchEntryIgnoringCase(host, parts[i]);
+                if (match.empty())
+                    resolving = false;
+                else
+                    name = std::move(match);
+            }
+        }
+        AppendComponent(host, name);
+    }
+    return host;
 }
 
 struct DriveMapping {
@@ -257,23 +319,59 @@ std::optional<std::string> ToHostPath(std::u16string_view internalPath) {
         pos = next + 1;
     }
 
-    // Resolve existing components ignoring case; keep the rest as given.
-    std::string host = root;
-    bool resolving = true;
-    for (const std::string& part : parts) {
-        std::string name = part;
-        if (resolving) {
-            std::string match = MatchEntry(host, part);
-            if (match.empty())
-                resolving = false;
-            else
-                name = std::move(match);
-        }
-        if (host.empty() || host.back() != '/')
-            host += '/';
-        host += name;
+    return ResolveBelow(root, parts);
+}
+
+std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
+    if (internalPath.empty())
+        return std::nullopt;
+    auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+    std::string root;
+    std::u16string_view rest = internalPath;
+    const bool hasDrive = internalPath.size() >= 2 && internalPath[1] == u':' &&
+                          ((internalPath[0] >= u'A' && internalPath[0] <= u'Z') ||
+                           (internalPath[0] >= u'a' && internalPath[0] <= u'z'));
+    if (hasDrive) {
+        root = DriveRoot(internalPath[0], CurrentPrefix());
+        if (root.empty())
+            return std::nullopt;
+        rest = internalPath.substr(2);
+    } else if (isSeparator(internalPath[0])) {
+        return std::nullopt;
     }
-    return host;
+
+    // Below a root, ".." stops at the root; in a relative path the leading ".." parts stay, and
+    // the system takes them from the current directory as ToHostPath does lexically (the current
+    // directory has no symbolic links in it to make the two differ).
+    std::vector<std::string> parts;
+    std::size_t leadingUp = 0;
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        std::size_t next = pos;
+        while (next < rest.size() && !isSeparator(rest[next]))
+            ++next;
+        const std::u16string_view part = rest.substr(pos, next - pos);
+        if (part == u"..") {
+            if (!parts.empty())
+                parts.pop_back();
+            else if (!hasDrive)
+                ++leadingUp;
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(Utf16ToUtf8(part));
+        }
+        pos = next + 1;
+    }
+    if (hasDrive)
+        return JoinBelow(root, parts, parts.size());
+    std::string host;
+    for (std::size_t i = 0; i < leadingUp; ++i)
+        host += i == 0 ? ".." : "/..";
+    for (const std::string& part : parts) {
+        if (!host.empty())
+            host += '/';
+        host += part;
+    }
+    return host.empty() ? std::string(".") : host;
 }
 
 std::u16string ToInternalPath(std::string_view hostPath) {

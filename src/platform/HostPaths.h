@@ -32,6 +32,16 @@ std::optional<std::string> GetWinePrefix();
 // Internal -> host. Empty internal path, a drive letter that is not mapped or a UNC path
 // (\\server\share): nullopt.
 std::optional<std::string> ToHostPath(std::u16string_view internalPath);
+// Internal -> host without looking at any folder listing: separators become '/', "." and ".."
+// collapse lexically, the drive letter is mapped, and names are kept exactly as written. A relative
+// internal path gives a relative host path (taken by the system against the current directory,
+// which is then never fetched). nullopt where ToHostPath fails and for paths that start with a
+// single backslash (they need the current directory's drive).
+//
+// For reaching files quickly: a system call that succeeds on this path has found exactly what it
+// would have found on ToHostPath's path (a name that exists exactly as written resolves to
+// itself), so callers try it first and fall back to ToHostPath only when the call fails.
+std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath);
 // Host -> internal. A relative host path is made absolute against the current directory first.
 // Paths inside one of the prefix's drives get that drive's letter (the longest match wins);
 // everything else lies on Z:. Host names are UTF-8.

@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileIo.h"
 #include "platform/TempFolder.h"
+#include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,62 @@ TEST(FileSystemTest, CurrentFolderInInternalForm) {
     EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
     EXPECT_FALSE(SetCurrentFolder(u"Nowhere"));
     EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
+}
+
+// Relative paths reach the same files whether they are written as on disk or in another case,
+// with ".." taken from the current directory.
+TEST(FileSystemTest, RelativePathsAsWrittenOrIgnoringCase) {
+    TempFolder temp;
+    temp.WriteFile("Mod/Objects/W1/W1.INI", "abc");
+    temp.WriteFile("Mod/Objects/a.txt", "12345");
+    temp.MakeFolders("Mod/Objects/Sub");
+    fs::create_directory_symlink("Sub", temp.Path() / "Mod/Objects/Link");
+    temp.Enter("Mod");
+    ASSERT_TRUE(SetCurrentFolder(u"OBJECTS"));
+    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects");
+
+    struct Case {
+        std::u16string path;
+        std::optional<std::uint64_t> size; // nullopt: no such file
+    };
+    const Case cases[] = {
+        {u"W1\\W1.INI", 3},
+        {u"w1\\w1.ini", 3},
+        {u"..\\Objects\\W1\\W1.INI", 3},
+        {u"..\\OBJECTS\\w1\\W1.ini", 3},
+        {u"Sub\\..\\W1\\W1.INI", 3},
+        {u".\\A.TXT", 5},
+        {u"W1\\none", std::nullopt},
+        {u"W1", std::nullopt}, // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.path));
+        EXPECT_EQ(FileExists(c.path), c.size.has_value());
+        EXPECT_EQ(GetFileSize(c.path), c.size);
+        std::int64_t opened = -1;
+        const int fd = OpenFileForReading(c.path, &opened);
+        EXPECT_EQ(fd >= 0, c.size.has_value());
+        if (fd >= 0) {
+            EXPECT_EQ(opened, static_cast<std::int64_t>(*c.size));
+            CloseFile(fd);
+        }
+    }
+
+    const auto entries = ListFolder(u".");
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(Names(*entries), (std::vector<std::u16string>{u"a.txt", u"Link", u"Sub", u"W1"}));
+    const std::vector<bool> folders{false, true, true, true}; // a link to a folder counts as one
+    for (std::size_t i = 0; i < entries->size() && i < folders.size(); ++i)
+        EXPECT_EQ((*entries)[i].isFolder, folders[i]) << i;
+    EXPECT_EQ((*entries)[0].size, 5u);
+
+    ASSERT_TRUE(SetCurrentFolder(u"..\\objects\\w1"));
+    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects/W1");
+    EXPECT_TRUE(FolderExists(u"..\\SUB"));
+    EXPECT_TRUE(FolderExists(u"..\\link"));
+    EXPECT_FALSE(FolderExists(u"W1.INI"));
+    EXPECT_TRUE(SetCurrentFolder(u".."));
+    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects");
 }
 
 TEST(FileSystemTest, FoldersAreMadeOneLevelAtATime) {

@@ -1,6 +1,7 @@
 #include "platform/HostPaths.h"
 
 #include "platform/TempFolder.h"
+#include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,60 @@ TEST(HostPathsTest, ExactMatchWinsOverCaseInsensitiveOnes) {
     // No exact match: the first of the others in code-unit order ('B' 0x42 before 'b' 0x62).
     EXPECT_EQ(ToHostPath(base + u"\\BB"), temp.Host("Bb"));
     EXPECT_EQ(ToHostPath(base + u"\\bb"), temp.Host("Bb"));
+}
+
+// Case-insensitive matches at any depth, before or after components that exist as written, and
+// a missing part below them.
+TEST(HostPathsTest, MismatchesAtEveryDepthResolve) {
+    TempFolder temp;
+    temp.MakeFolders("deep/Level1/level2/LEVEL3");
+    temp.WriteFile("deep/Level1/level2/LEVEL3/file.txt", "");
+    temp.MakeFolders("deep/Level1/level2/L4");
+    temp.MakeFolders("deep/Level1/level2/l4");
+    const std::u16string base = temp.Internal();
+    struct Case {
+        std::u16string relative;
+        std::string host;
+    };
+    const Case cases[] = {
+        {u"\\deep\\Level1\\level2\\LEVEL3\\file.txt", "deep/Level1/level2/LEVEL3/file.txt"},
+        {u"\\DEEP\\Level1\\level2\\LEVEL3\\file.txt", "deep/Level1/level2/LEVEL3/file.txt"},
+        {u"\\deep\\LEVEL1\\LEVEL2\\level3\\FILE.TXT", "deep/Level1/level2/LEVEL3/file.txt"},
+        {u"\\deep\\Level1\\level2\\LEVEL3\\File.Txt", "deep/Level1/level2/LEVEL3/file.txt"},
+        {u"\\deep\\Level1\\level2\\level3\\new.txt", "deep/Level1/level2/LEVEL3/new.txt"},
+        {u"\\deep\\Level1\\LEVEL2\\new\\x\\y", "deep/Level1/level2/new/x/y"},
+        // After a case-insensitive step the exact name still wins over other matches.
+        {u"\\DEEP\\level1\\LEVEL2\\l4", "deep/Level1/level2/l4"},
+        {u"\\DEEP\\level1\\LEVEL2\\L4", "deep/Level1/level2/L4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToHostPath(base + c.relative), temp.Host(c.host)) << temp.Host(c.host);
+    }
+}
+
+TEST(HostPathsTest, LiteralHostPathsKeepNamesAsWritten) {
+    TempFolder temp;
+    struct Case {
+        std::u16string internal;
+        std::optional<std::string> host;
+    };
+    const Case cases[] = {
+        {u"Objects\\x.ini", "Objects/x.ini"},
+        {u".\\Objects\\.\\x.ini", "Objects/x.ini"},
+        {u"a\\..\\..\\..\\b\\c\\..", "../../b"}, // leading ".." stay for the system
+        {u".", "."},
+        {u"a\\..", "."},
+        {u"Z:\\sv2-no-such-root\\A\\..\\B\\", "/sv2-no-such-root/B"},
+        {u"Z:\\..\\x", "/x"},
+        {u"z:", "/"},
+        {u"", std::nullopt},
+        {u"\\x", std::nullopt},           // needs the current drive
+        {u"\\\\server\\x", std::nullopt}, // UNC
+        {u"C:\\windows", std::nullopt},   // no prefix: only Z: exists
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToLiteralHostPath(c.internal), c.host) << sv2::platform::Utf16ToUtf8(c.internal);
+    }
 }
 
 // A prefix laid out as Wine lays one out: drive_c, and dosdevices with one link per drive.
