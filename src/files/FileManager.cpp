@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <set>
 
@@ -93,7 +94,7 @@ fmgFileManagerClass::OpenFile* fmgFileManagerClass::Find(int handle) {
     return it == m_handles.end() ? nullptr : it->second.get();
 }
 
-int fmgFileManagerClass::AddDiskHandle(int fd) {
+int fmgFileManagerClass::AddDiskHandle(int fd, std::int64_t size) {
     // A descriptor of 65536 or more could meet a catalog handle; such a file is refused.
     if (fd < 0 || fd >= kCatalogHandleStep || m_handles.count(fd) > 0) {
         if (fd >= 0)
@@ -105,6 +106,7 @@ int fmgFileManagerClass::AddDiskHandle(int fd) {
         auto record = std::make_unique<OpenFile>();
         record->handle = fd;
         record->fd = fd;
+        record->diskSize = size;
         m_handles.emplace(fd, std::move(record));
     } catch (const std::bad_alloc&) {
         platform::CloseFile(fd);
@@ -186,19 +188,19 @@ int fmgFileManagerClass::Tell(int handle) {
 
 // ---- look-up --------------------------------------------------------------------------------
 
-int fmgFileManagerClass::OpenFromDisk(std::u16string_view name) {
+int fmgFileManagerClass::OpenFromDisk(std::u16string_view name, std::int64_t* size) {
     std::u16string path;
     if (m_cacheEnabled) {
         const std::u16string fileName = FileNameOf(name);
         if (ResolvePath(m_cacheFolder, fileName, path)) {
-            const int fd = platform::OpenFileForReading(path);
+            const int fd = platform::OpenFileForReading(path, size);
             if (fd >= 0)
                 return fd;
         }
     }
     if (!ResolvePath(m_baseFolder, name, path))
         return -1;
-    return platform::OpenFileForReading(path);
+    return platform::OpenFileForReading(path, size);
 }
 
 int fmgFileManagerClass::IndexOf(const Catalog* catalog) {
@@ -299,9 +301,10 @@ int fmgFileManagerClass::Open(std::u16string_view name, int source) {
     if (name.empty())
         return -1;
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
-        const int fd = OpenFromDisk(name);
+        std::int64_t size = -1;
+        const int fd = OpenFromDisk(name, &size);
         if (fd >= 0)
-            return AddDiskHandle(fd);
+            return AddDiskHandle(fd, size);
     }
     if (source == kSourceDiskOnly)
         return -1;
@@ -331,9 +334,11 @@ int fmgFileManagerClass::ExistsOrSize(std::u16string_view name, int source, bool
     if (name.empty())
         return 0;
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
-        const int fd = OpenFromDisk(name);
+        std::int64_t size = -1;
+        const int fd = OpenFromDisk(name, &size);
         if (fd >= 0) {
-            const std::int64_t size = wantSize ? platform::GetOpenFileSize(fd) : 1;
+            if (!wantSize)
+                size = 1;
             platform::CloseFile(fd);
             return static_cast<int>(std::max<std::int64_t>(size, 0));
         }
@@ -355,6 +360,18 @@ int fmgFileManagerClass::GetSize(std::u16string_view name, int source) {
     return ExistsOrSize(name, source, true);
 }
 
+int fmgFileManagerClass::GetOpenSize(int handle) {
+    const Lock lock(m_lock);
+    OpenFile* f = Find(handle);
+    if (!f)
+        return -1;
+    if (f->catalog)
+        return f->entry ? static_cast<int>(f->entry->size) : -1;
+    // Files opened for reading carry their size from the opening; created ones grow as written.
+    const std::int64_t size = f->diskSize >= 0 ? f->diskSize : platform::GetOpenFileSize(f->fd);
+    return size < 0 || size > std::numeric_limits<int>::max() ? -1 : static_cast<int>(size);
+}
+
 int fmgFileManagerClass::Create(std::u16string_view name) {
     const Lock lock(m_lock);
     if (name.empty())
@@ -366,7 +383,7 @@ int fmgFileManagerClass::Create(std::u16string_view name) {
         dbgError(u"Unable to create file %s!", path.empty() ? std::u16string(name) : path);
         return -1;
     }
-    return AddDiskHandle(fd);
+    return AddDiskHandle(fd, -1);
 }
 
 // ---- catalogs -------------------------------------------------------------------------------

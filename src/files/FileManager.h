@@ -69,6 +69,7 @@ public:
     int Tell(int handle) override;
     int Exists(std::u16string_view name, int source) override;
     int GetSize(std::u16string_view name, int source) override;
+    int GetOpenSize(int handle) override;
     void SetBaseFolder(std::u16string_view path) override;
     void GetBaseFolder(std::u16string& out, std::size_t n = kMaxPath) override;
     int PushDirectory() override;
@@ -109,11 +110,12 @@ private:
     struct OpenFile {
         int handle = -1;
         int fd = -1;                               // disk files
+        std::int64_t diskSize = -1;                // disk files read: the size when opened
         std::shared_ptr<Catalog> catalog;          // catalog files: keeps the catalog alive
         std::unique_ptr<CatalogEntryHandle> entry; // catalog files
     };
 
-    int OpenFromDisk(std::u16string_view name);
+    int OpenFromDisk(std::u16string_view name, std::int64_t* size);
     Catalog* FindCatalogFor(std::u16string_view name);
     std::shared_ptr<Catalog> OwnerOf(const Catalog* catalog) const;
     Catalog* MountedByFileName(std::u16string_view path) const;
@@ -122,7 +124,7 @@ private:
     void MoveToBack(Catalog* catalog);
     void MoveBehindPinned(Catalog* catalog);
     void RemoveCatalog(Catalog* catalog);
-    int AddDiskHandle(int fd);
+    int AddDiskHandle(int fd, std::int64_t size);
     int NextCatalogHandle();
     OpenFile* Find(int handle);
     void CloseRecord(std::unique_ptr<OpenFile> record);

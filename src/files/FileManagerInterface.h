@@ -52,6 +52,12 @@ public:
     virtual int Exists(std::u16string_view name, int source) = 0;
     // Size in bytes; 0 when not found.
     virtual int GetSize(std::u16string_view name, int source) = 0;
+    // Size in bytes of the file behind an open handle; -1 for an unknown handle or when the manager
+    // cannot tell. Lets a reader size its buffer without looking the name up a second time.
+    virtual int GetOpenSize(int handle) {
+        static_cast<void>(handle);
+        return -1;
+    }
     virtual void SetBaseFolder(std::u16string_view path) = 0;
     virtual void GetBaseFolder(std::u16string& out, std::size_t n = kMaxPath) = 0;
     // Remembers the current directory on the directory stack; 1 on success.

@@ -102,10 +102,13 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a, 
 
 bool ReadWholeFile(std::u16string_view path, FileBytes& out) {
     if (files::fmgIFileManagerClass* fm = framework::gFileManager) {
-        const int size = fm->GetSize(path, files::kSourceDiskThenCatalogs);
+        // Opened once; the size comes from the open file rather than from a second look-up.
         const int handle = fm->Open(path, files::kSourceDiskThenCatalogs);
         if (handle == -1)
             return false;
+        int size = fm->GetOpenSize(handle);
+        if (size < 0)
+            size = fm->GetSize(path, files::kSourceDiskThenCatalogs);
         ReadAll(static_cast<std::size_t>(std::max(size, 0)), out, [&](char* buffer, std::size_t count) {
             const int chunk = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
             return static_cast<std::int64_t>(fm->Read(handle, buffer, chunk));
@@ -113,10 +116,10 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& out) {
         fm->Close(handle);
         return true;
     }
-    const int fd = platform::OpenFileForReading(path);
+    std::int64_t size = -1;
+    const int fd = platform::OpenFileForReading(path, &size);
     if (fd < 0)
         return false;
-    const std::int64_t size = platform::GetOpenFileSize(fd);
     ReadAll(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), out,
             [&](char* buffer, std::size_t count) { return platform::ReadFromFile(fd, buffer, count); });
     platform::CloseFile(fd);

@@ -131,6 +131,29 @@ TEST_F(FileManagerTest, HandlesNeverCollide) {
     EXPECT_EQ(fm.OpenHandleCount(), 0);
 }
 
+// The size of an open file, whichever source it came from; a created file's size follows what
+// was written.
+TEST_F(FileManagerTest, OpenSizeOfEachKindOfHandle) {
+    folder.WriteFile("Objects/X.INI", "from disk");
+    WriteCatalog("DATA.CAT", {}, {{u"OBJECTS\\X.INI", BytesOf("from catalog")}});
+    ASSERT_EQ(fm.MountCatalog(Path("DATA.CAT"), 1), 1);
+    const int disk = fm.Open(u"objects\\x.ini", kSourceDiskThenCatalogs);
+    const int catalog = fm.Open(u"Objects\\X.INI", kSourceCatalogsOnly);
+    const int created = fm.Create(u"OUT.BIN");
+    ASSERT_NE(disk, -1);
+    ASSERT_NE(catalog, -1);
+    ASSERT_NE(created, -1);
+    EXPECT_EQ(fm.GetOpenSize(disk), 9);
+    EXPECT_EQ(fm.GetOpenSize(catalog), 12);
+    EXPECT_EQ(fm.GetOpenSize(created), 0);
+    EXPECT_EQ(fm.Write(created, "abc", 3), 3);
+    EXPECT_EQ(fm.GetOpenSize(created), 3);
+    for (const int handle : {disk, catalog, created})
+        fm.Close(handle);
+    EXPECT_EQ(fm.GetOpenSize(disk), -1);
+    EXPECT_EQ(fm.GetOpenSize(catalog), -1);
+}
+
 TEST_F(FileManagerTest, CreateWriteSeekTell) {
     const int h = fm.Create(u"OUT.BIN");
     ASSERT_NE(h, -1);
