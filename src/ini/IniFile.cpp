@@ -172,7 +172,6 @@ bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& ch
     support::FileBytes file;
     if (!support::ReadWholeFile(name, file) || file.bytes == 0)
         return false;
-    chain.push_back(IncludeKey(name));
     LoadContext ctx;
     ctx.fileName = name;
     const auto* units = reinterpret_cast<const char16_t*>(file.block.data());
@@ -188,6 +187,11 @@ bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& ch
         const char* bytes = reinterpret_cast<const char*>(units);
         ParseText<char>(bytes, bytes + file.bytes, ctx);
     }
+    // The file's place on the include chain matters only to the files it includes; finding it
+    // costs a path resolution, which most files, having no includes, are spared.
+    if (ctx.includes.empty())
+        return true;
+    chain.push_back(IncludeKey(name));
     for (const std::u16string& include : ctx.includes) {
         const std::u16string key = IncludeKey(include);
         const bool onChain = std::any_of(chain.begin(), chain.end(),
