@@ -21,7 +21,8 @@ namespace sv2::ini::support {
 namespace {
 
 // Reads until the source reports no more bytes; the size is only a first guess (a file may change
-// between the size query and the read).
+// between the size query and the read), except that a short read ending exactly there is taken
+// as the end.
 template <typename ReadFn> void ReadAll(std::size_t sizeGuess, FileBytes& out, ReadFn&& read) {
     out.block = CachedBlock(sizeGuess + 4);
     std::size_t got = 0;
@@ -36,6 +37,11 @@ template <typename ReadFn> void ReadAll(std::size_t sizeGuess, FileBytes& out, R
         if (r <= 0)
             break;
         got += static_cast<std::size_t>(r);
+        // A short read that ends exactly at the size the file had when it was opened is its end;
+        // asking again would only be told so. A file that grew meanwhile fills the request (which
+        // reaches past that size) and goes on being read.
+        if (static_cast<std::size_t>(r) < want && got == sizeGuess && sizeGuess > 0)
+            break;
     }
     out.bytes = got;
 }
