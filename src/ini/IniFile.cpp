@@ -215,7 +215,7 @@ bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& ch
 template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadContext& ctx) {
     // Text of the file as UTF-16: UTF-16 input is used in place, ANSI input is converted into the
     // pool.
-    auto text = [this](const Ch* b, const Ch* e) -> std::u16string_view {
+    auto text = [&](const Ch* b, const Ch* e) -> std::u16string_view {
         if constexpr (sizeof(Ch) == 1)
             return m_pool.AppendAnsi(b, static_cast<std::size_t>(e - b));
         else
@@ -447,6 +447,10 @@ IniSection* IniFile::LookUpSection(std::u16string_view name, std::uint32_t hash)
 }
 
 IniSection* IniFile::FindSection(std::u16string_view section) {
+    // Readers ask for the same section key after key: the cursor answers without hashing. This
+    // agrees with the shared-name rule too, whose search starts at the cursor.
+    if (m_cursor && !section.empty() && NamesEqual(m_cursor->Name(), section))
+        return m_cursor;
     return LookUpSection(section, HashName(section));
 }
 
@@ -571,7 +575,8 @@ void IniFile::IndexKeys(IniSection& section) {
     section.m_keysIndexed = true;
 }
 
-IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key, std::uint32_t hash) {
+IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key,
+                             std::optional<std::uint32_t> hash) {
     IniEntry* hit = nullptr;
     if (!key.empty()) {
         // Reading keys in file order: the last key found, or the one after it (one list step, as
@@ -591,7 +596,7 @@ IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key, std::
         if (!hit) {
             if (!section.m_keysIndexed)
                 IndexKeys(section);
-            hit = section.m_keys.Find(key, hash);
+            hit = section.m_keys.Find(key, hash ? *hash : HashName(key));
         }
     }
     section.m_cursor = hit;
@@ -602,7 +607,7 @@ IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key, std::
 
 IniEntry* IniFile::FindEntry(std::u16string_view section, std::u16string_view key) {
     IniSection* s = FindSection(section);
-    return s ? LookUpKey(*s, key, HashName(key)) : nullptr;
+    return s ? LookUpKey(*s, key) : nullptr;
 }
 
 int IniFile::HasKey(std::u16string_view section, std::u16string_view key) {
@@ -649,7 +654,7 @@ int IniFile::CountNumberedKeys(std::u16string_view section, std::u16string_view 
     int n = 0;
     for (;;) {
         const std::u16string key = FormatNumbered(pattern, n + 1);
-        if (!LookUpKey(*s, key, HashName(key)))
+        if (!LookUpKey(*s, key))
             return n;
         ++n;
     }
@@ -678,7 +683,7 @@ int IniFile::AddEntry(std::u16string_view section, const IniEntry& entry) {
 
 int IniFile::DeleteKey(std::u16string_view section, std::u16string_view key) {
     IniSection* s = FindSection(section);
-    IniEntry* e = s ? LookUpKey(*s, key, HashName(key)) : nullptr;
+    IniEntry* e = s ? LookUpKey(*s, key) : nullptr;
     if (!e)
         return 0;
     SyncKeyCursor(*s);

@@ -8,6 +8,7 @@
 #include "ini/TextPool.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,7 +174,10 @@ private:
     bool LoadFile(std::u16string_view name, std::vector<std::u16string>& chain);
 
     IniSection* LookUpSection(std::u16string_view name, std::uint32_t hash);
-    IniEntry* LookUpKey(IniSection& section, std::u16string_view key, std::uint32_t hash);
+    // hash is HashName(key) when the caller has it; otherwise it is computed only when the
+    // file-order shortcut misses.
+    IniEntry* LookUpKey(IniSection& section, std::u16string_view key,
+                        std::optional<std::uint32_t> hash = std::nullopt);
     static void IndexKeys(IniSection& section);
     IniSection* NewSection(std::u16string_view name, std::uint32_t hash);
     IniSection* FindOrAppendSection(std::u16string_view section);
