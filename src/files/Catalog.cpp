@@ -26,6 +26,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::int64_t kMinEntryRecord = 13;
 constexpr std::int64_t kMinAnsiEntryRecord = 9;
 constexpr std::int64_t kMinExtensionRecord = 5;
+// How far ahead of the record being checked the directory bytes are fetched into the cache.
+constexpr std::size_t kPrefetchAhead = 1024;
 
 std::uint32_t LoadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -94,31 +96,41 @@ std::u16string_view FileNamePart(std::u16string_view path) {
 
 } // namespace
 
-// Reads the directory front to back in large chunks, so a directory of many small records costs a
-// few reads instead of four per entry.
+// Reads the directory into one growing buffer that keeps every byte from the start of the archive,
+// so the records can be checked in one tight pass and the names decoded later straight from the
+// bytes read. The buffer is sized once for the whole directory (see Reserve).
 class Catalog::DirectoryReader {
 public:
-    explicit DirectoryReader(CatalogArchive& archive) : m_archive(archive), m_buffer(kReadChunk) {}
+    explicit DirectoryReader(CatalogArchive& archive) : m_archive(archive) {}
+
+    // Makes room for the first total bytes of the archive. Only a hint: when there is no memory
+    // for it, the buffer grows as it is read.
+    void Reserve(std::size_t total) {
+        if (total > m_capacity)
+            Grow(total, false);
+    }
+
+    // Reads the next piece; false at the end of the archive.
+    bool More() {
+        const std::size_t before = m_length;
+        if (!m_atEnd)
+            Fill(NextPieceEnd());
+        return m_length > before;
+    }
 
     // Copies up to n bytes; fewer only at the end of the archive.
     std::size_t Read(void* out, std::size_t n) {
-        auto* dst = static_cast<std::uint8_t*>(out);
-        std::size_t done = 0;
-        while (done < n) {
-            if (m_cursor == m_length && !Refill())
-                break;
-            const std::size_t take = std::min(n - done, m_length - m_cursor);
-            std::memcpy(dst + done, m_buffer.data() + m_cursor, take);
-            m_cursor += take;
-            done += take;
-        }
-        return done;
+        const std::size_t got = Want(n);
+        if (got > 0)
+            std::memcpy(out, m_data.get() + m_cursor, got);
+        m_cursor += got;
+        return got;
     }
 
     // A 32-bit field; bytes missing at the end of the archive read as 0.
     std::uint32_t ReadU32() {
-        if (m_length - m_cursor >= 4) {
-            const std::uint32_t value = LoadU32(m_buffer.data() + m_cursor);
+        if (m_length - m_cursor >= 4) [[likely]] {
+            const std::uint32_t value = LoadU32(m_data.get() + m_cursor);
             m_cursor += 4;
             return value;
         }
@@ -127,58 +139,90 @@ public:
         return LoadU32(bytes);
     }
 
-    // Up to n bytes (n at most the buffer size) made contiguous in the buffer and consumed; got
-    // tells how many there were (fewer only at the end of the archive). The pointer stays valid
-    // until the next call.
-    const std::uint8_t* Take(std::size_t n, std::size_t& got) {
-        if (m_length - m_cursor < n)
-            Compact();
-        got = std::min(n, m_length - m_cursor);
-        const std::uint8_t* p = m_buffer.data() + m_cursor;
+    // Passes over up to n bytes; returns how many there were (fewer only at the end of the archive).
+    std::size_t Skip(std::size_t n) {
+        const std::size_t got = m_length - m_cursor >= n ? n : Want(n);
         m_cursor += got;
-        return p;
+        return got;
     }
 
-    void SeekTo(std::int64_t pos) {
-        m_next = pos;
-        m_cursor = m_length = 0;
+    [[nodiscard]] std::size_t Position() const { return m_cursor; }
+    // The bytes read so far (valid until the next read) and how many there are.
+    [[nodiscard]] const std::uint8_t* Data() const { return m_data.get(); }
+    [[nodiscard]] std::size_t Length() const { return m_length; }
+    // Back to a position already read.
+    void SeekTo(std::size_t pos) { m_cursor = std::min(pos, m_length); }
+
+    // Hands over the bytes read so far.
+    std::unique_ptr<std::uint8_t[]> Release() {
+        m_length = m_cursor = m_capacity = 0;
+        return std::move(m_data);
     }
 
 private:
-    // Moves the unread rest to the front of the buffer and fills the buffer up behind it.
-    void Compact() {
-        const std::size_t rest = m_length - m_cursor;
-        std::memmove(m_buffer.data(), m_buffer.data() + m_cursor, rest);
-        m_cursor = 0;
-        m_length = rest;
-        while (m_length < m_buffer.size()) {
-            const std::size_t got =
-                m_archive.ReadAt(m_next, m_buffer.data() + m_length, m_buffer.size() - m_length);
-            if (got == 0)
+    // Bytes available from the cursor, after reading until n are there or the archive ends.
+    std::size_t Want(std::size_t n) {
+        if (m_length - m_cursor < n && !m_atEnd)
+            Fill(std::max(m_cursor + n, NextPieceEnd()));
+        return std::min(n, m_length - m_cursor);
+    }
+
+    // Where the next read ends: a small first read (the header), then all the room made (one read
+    // for a well-formed directory: reads are costly calls), then pieces beyond it.
+    [[nodiscard]] std::size_t NextPieceEnd() const {
+        if (m_capacity == 0)
+            return kFirstRead;
+        if (m_length < m_capacity)
+            return m_capacity;
+        return m_length + kReadChunk;
+    }
+
+    // Room for at least total bytes; false when there is no memory for it.
+    bool Grow(std::size_t total, bool doubling) {
+        const std::size_t capacity = doubling ? std::max(total, 2 * m_capacity) : total;
+        std::unique_ptr<std::uint8_t[]> bigger(new (std::nothrow) std::uint8_t[capacity]);
+        if (!bigger)
+            return false;
+        if (m_length > 0)
+            std::memcpy(bigger.get(), m_data.get(), m_length);
+        m_data = std::move(bigger);
+        m_capacity = capacity;
+        return true;
+    }
+
+    // Reads on until total bytes are there. Without memory for them the directory ends there (the
+    // next record then fails with its read error).
+    void Fill(std::size_t total) {
+        if (total > m_capacity && !Grow(total, true)) {
+            m_atEnd = true;
+            return;
+        }
+        while (m_length < total) {
+            const std::size_t got = m_archive.ReadAt(static_cast<std::int64_t>(m_length),
+                                                     m_data.get() + m_length, total - m_length);
+            if (got == 0) {
+                m_atEnd = true;
                 break;
+            }
             m_length += got;
-            m_next += static_cast<std::int64_t>(got);
         }
     }
 
-    bool Refill() {
-        m_length = m_archive.ReadAt(m_next, m_buffer.data(), m_buffer.size());
-        m_cursor = 0;
-        m_next += static_cast<std::int64_t>(m_length);
-        return m_length > 0;
-    }
+    static constexpr std::size_t kFirstRead = 4096;
 
     CatalogArchive& m_archive;
-    std::vector<std::uint8_t> m_buffer;
-    std::size_t m_cursor = 0;
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_capacity = 0;
     std::size_t m_length = 0;
-    std::int64_t m_next = 0;
+    std::size_t m_cursor = 0;
+    bool m_atEnd = false;
 };
 
 Catalog::Catalog() = default;
 Catalog::~Catalog() = default;
 
 std::u16string_view Catalog::EntryName(int index) const {
+    EnsureNames();
     const CatalogEntry& e = m_entries[static_cast<std::size_t>(index)];
     return std::u16string_view(m_namePool).substr(e.nameStart, e.nameLength);
 }
@@ -200,6 +244,7 @@ void Catalog::Discard() {
     m_path.clear();
     m_header = CatalogHeader{};
     m_loaded = false;
+    m_scrambled = false;
     m_ansi = false;
     m_lastReader = -1;
     m_found = false;
@@ -208,6 +253,8 @@ void Catalog::Discard() {
     m_catalogNumber = -1;
     m_scramble = CatalogScramble{};
     m_entries = {};
+    m_directory.reset();
+    m_namesReady.store(false, std::memory_order_relaxed);
     m_namePool = {};
     m_anyComma = false;
     m_extensions = {};
@@ -340,9 +387,22 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         remaining -= kAnsiCatalogHeaderSize;
     }
     m_scramble = scramble;
-    const bool scrambled = IsScrambled();
+    m_scrambled = (m_header.flags & kCatalogFlagScrambled) != 0;
+    const bool scrambled = m_scrambled;
 
-    // Entries. Room is reserved for no more records than the rest of the archive could hold.
+    // Room for the rest of the directory: on a well-formed archive it is everything before the data
+    // area. Never more than the largest directory the format allows.
+    if (m_header.totalSize >= 0 && m_header.totalSize <= archiveSize) {
+        constexpr std::int64_t kLargestDirectory =
+            kAnsiCatalogHeaderSize + kCatalogKeyBlockSize + 4 + kCatalogMaxOwnNameBytes +
+            static_cast<std::int64_t>(kCatalogMaxEntries) * (12 + kCatalogMaxNameBytes) +
+            static_cast<std::int64_t>(kCatalogMaxExtensions) * (4 + kCatalogMaxNameBytes);
+        in.Reserve(static_cast<std::size_t>(std::min(archiveSize - m_header.totalSize, kLargestDirectory)));
+    }
+
+    // Entries. Room is reserved for no more records than the rest of the archive could hold. The
+    // mount only checks the records and notes where each name lies; the names are decoded on first
+    // use (DecodeNames).
     const std::int32_t fileCount = std::max(m_header.fileCount, 0);
     const std::int64_t fit =
         std::max<std::int64_t>(remaining, 0) / (m_ansi ? kMinAnsiEntryRecord : kMinEntryRecord);
@@ -350,115 +410,106 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         const auto reserve =
             static_cast<std::size_t>(std::min<std::int64_t>({fileCount, fit, kCatalogMaxEntries}));
         m_entries.reserve(reserve);
-        m_namePool.reserve(reserve * 24);
     } catch (const std::bad_alloc&) {
         dbgError(u"Unable to allocate memory for catalog header!");
         return fail();
     }
+    // A record's checks, in the order their failures are reported; true when it passes.
+    const bool ansi = m_ansi;
+    auto recordOk = [&](std::int32_t offset, std::int32_t size, std::int32_t length) {
+        if (length < 1 || length > kCatalogMaxNameBytes) [[unlikely]] {
+            dbgError(u"Error while reading catalog %s: invalid filename length %d!", name, length);
+            return false;
+        }
+        if (offset <= 0) [[unlikely]] {
+            dbgError(u"Error while reading catalog %s: invalid file offset %d!", name, offset);
+            return false;
+        }
+        if (!ansi && size <= 0) [[unlikely]] {
+            dbgError(u"Error while reading catalog %s: invalid file filesize %d!", name, size);
+            return false;
+        }
+        return true;
+    };
     std::int64_t lastUnsharedEnd = 0;
     bool haveUnshared = false;
-    std::uint8_t nameBytes[kCatalogMaxNameBytes];
-    std::u16string decoded;
-    decoded.reserve(kCatalogMaxNameBytes);
-    for (std::int32_t i = 0; i < fileCount; ++i) {
-        auto offset = static_cast<std::int32_t>(in.ReadU32() - scramble.offsetAddend);
-        std::int32_t size = 0;
-        if (!m_ansi)
-            size = static_cast<std::int32_t>(in.ReadU32() - scramble.sizeAddend);
-        const auto length = static_cast<std::int32_t>(in.ReadU32() - scramble.nameLengthAddend -
-                                                      static_cast<std::uint32_t>(scrambled ? i : 0));
-        if (length < 1 || length > kCatalogMaxNameBytes) {
-            dbgError(u"Error while reading catalog %s: invalid filename length %d!", name, length);
-            return fail();
-        }
-        if (offset <= 0) {
-            dbgError(u"Error while reading catalog %s: invalid file offset %d!", name, offset);
-            return fail();
-        }
-        if (!m_ansi && size <= 0) {
-            dbgError(u"Error while reading catalog %s: invalid file filesize %d!", name, size);
-            return fail();
-        }
-        std::size_t got = 0;
-        const std::uint8_t* nameData = in.Take(static_cast<std::size_t>(length), got);
-        if (got < static_cast<std::size_t>(length)) {
-            dbgError(u"Error while reading catalog %s: unable to read filename %d!", name, i);
-            return fail();
-        }
-        if (m_entries.size() >= static_cast<std::size_t>(kCatalogMaxEntries)) {
+    std::int32_t largest = 0;
+    // Takes a checked record whose name lies at nameAt; false (reported) when the table is full.
+    auto add = [&](std::int32_t offset, std::int32_t size, std::size_t nameAt, std::int32_t length) {
+        if (m_entries.size() >= static_cast<std::size_t>(kCatalogMaxEntries)) [[unlikely]] {
             dbgError(u"Unable to append new file header to the header list!");
-            return fail();
-        }
-        // The name goes straight into the pool, upper-cased: plain ASCII in the same pass, any
-        // other text by the program's full rule afterwards.
-        const std::size_t nameStart = m_namePool.size();
-        std::uint32_t fileNameOffset = 0;
-        try {
-            if (m_ansi) {
-                for (int k = 0; k < length && nameData[k] != 0; ++k)
-                    m_namePool.push_back(platform::AnsiByteToUtf16(nameData[k]));
-            } else {
-                const std::size_t units = static_cast<std::size_t>(length) / 2;
-                m_namePool.resize(nameStart + units);
-                char16_t* out = m_namePool.data() + nameStart;
-                std::size_t k = 0;
-                for (; k < units; ++k) {
-                    const auto unit =
-                        static_cast<char16_t>(LoadU16(nameData + 2 * k) - scramble.entryNameAddend);
-                    if (unit == 0)
-                        break;
-                    out[k] = unit;
-                }
-                m_namePool.resize(nameStart + k);
-            }
-            char16_t any = 0;
-            for (std::size_t k = nameStart; k < m_namePool.size(); ++k) {
-                char16_t& c = m_namePool[k];
-                any |= c;
-                if (c >= u'a' && c <= u'z')
-                    c = static_cast<char16_t>(c - 32);
-                else if (c == u'\\')
-                    fileNameOffset = static_cast<std::uint32_t>(k - nameStart + 1);
-                else if (c == u',')
-                    m_anyComma = true;
-            }
-            const bool ascii = any < 0x80;
-            if (!ascii) {
-                std::u16string upper = m_namePool.substr(nameStart);
-                ToUpperInPlace(upper);
-                m_namePool.replace(nameStart, std::u16string::npos, upper);
-            }
-        } catch (const std::bad_alloc&) {
-            dbgError(u"Unable to allocate memory for catalog header!");
-            return fail();
+            return false;
         }
         CatalogEntry entry;
         entry.offset = offset;
         entry.size = size;
-        const std::int64_t end = static_cast<std::int64_t>(offset) + size;
         if (haveUnshared && offset < lastUnsharedEnd) {
-            entry.flags |= kEntryShared;
+            entry.flags = kEntryShared;
         } else {
             haveUnshared = true;
-            lastUnsharedEnd = end;
+            lastUnsharedEnd = static_cast<std::int64_t>(offset) + size;
         }
-        entry.nameStart = static_cast<std::uint32_t>(nameStart);
-        entry.nameLength = static_cast<std::uint32_t>(m_namePool.size() - nameStart);
-        entry.fileNameOffset = fileNameOffset;
-        try {
-            if (scrambled && m_header.version >= 4) {
-                std::u16string ext;
-                GetExtension(std::u16string_view(m_namePool).substr(entry.nameStart, entry.nameLength), ext);
-                if (platform::EqualsNoCase(ext, u"FX") || platform::EqualsNoCase(ext, u"LST"))
-                    entry.flags |= kEntryBytesScrambled;
+        entry.nameStart = static_cast<std::uint32_t>(nameAt);
+        entry.nameLength = static_cast<std::uint32_t>(length);
+        m_entries.push_back(entry); // within the room reserved: each record takes archive bytes
+        largest = std::max(largest, size);
+        return true;
+    };
+    const std::uint32_t offsetAddend = scramble.offsetAddend;
+    const std::uint32_t sizeAddend = scramble.sizeAddend;
+    const std::uint32_t lengthAddend = scramble.nameLengthAddend;
+    const std::uint32_t lengthStep = scrambled ? 1u : 0u;
+    std::int32_t i = 0;
+    try {
+        // Records lying wholly within the bytes already read (all of them, on a well-formed
+        // archive) are taken with plain loads.
+        const std::size_t fixed = ansi ? 8 : 12;
+        do {
+            const std::uint8_t* data = in.Data();
+            const std::size_t available = in.Length();
+            std::size_t at = in.Position();
+            for (; i < fileCount && available - at >= fixed; ++i) {
+                const std::uint8_t* p = data + at;
+                // Each record's place follows from the one before, so the records are a chain of
+                // dependent loads: fetching ahead keeps it out of memory latency.
+                __builtin_prefetch(p + kPrefetchAhead);
+                const auto offset = static_cast<std::int32_t>(LoadU32(p) - offsetAddend);
+                const auto size = ansi ? 0 : static_cast<std::int32_t>(LoadU32(p + 4) - sizeAddend);
+                const auto length = static_cast<std::int32_t>(LoadU32(p + fixed - 4) - lengthAddend -
+                                                              lengthStep * static_cast<std::uint32_t>(i));
+                if (!recordOk(offset, size, length))
+                    return fail();
+                // A name not read yet: this record again once more has been read (its checks
+                // pass again silently).
+                if (available - at - fixed < static_cast<std::size_t>(length))
+                    break;
+                if (!add(offset, size, at + fixed, length))
+                    return fail();
+                at += fixed + static_cast<std::size_t>(length);
             }
-            m_entries.push_back(entry);
-        } catch (const std::bad_alloc&) {
-            dbgError(u"Unable to allocate memory for catalog header!");
-            return fail();
+            in.SeekTo(at);
+        } while (i < fileCount && in.More());
+        // The rest through the reader, which reads on, or reads zeros past the end of the archive.
+        for (; i < fileCount; ++i) {
+            const auto offset = static_cast<std::int32_t>(in.ReadU32() - offsetAddend);
+            const auto size = ansi ? 0 : static_cast<std::int32_t>(in.ReadU32() - sizeAddend);
+            const auto length = static_cast<std::int32_t>(in.ReadU32() - lengthAddend -
+                                                          lengthStep * static_cast<std::uint32_t>(i));
+            if (!recordOk(offset, size, length))
+                return fail();
+            const std::size_t nameAt = in.Position();
+            if (in.Skip(static_cast<std::size_t>(length)) < static_cast<std::size_t>(length)) {
+                dbgError(u"Error while reading catalog %s: unable to read filename %d!", name, i);
+                return fail();
+            }
+            if (!add(offset, size, nameAt, length))
+                return fail();
         }
-        m_largestEntry = std::max(m_largestEntry, size);
+    } catch (const std::bad_alloc&) {
+        dbgError(u"Unable to allocate memory for catalog header!");
+        return fail();
     }
+    m_largestEntry = largest;
 
     if (m_ansi && !m_entries.empty()) {
         // Sizes follow from the offsets: up to the next entry, and for the last one up to the end of
@@ -474,6 +525,8 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
     }
 
     // Extensions.
+    std::uint8_t nameBytes[kCatalogMaxNameBytes];
+    std::u16string decoded;
     const std::int32_t extensionCount = std::max(m_header.extensionCount, 0);
     try {
         const std::int64_t extFit = std::max<std::int64_t>(archiveSize, 0) / kMinExtensionRecord;
@@ -529,7 +582,7 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         m_fileName = name;
         m_path = std::u16string(path);
         m_archive->Close();
-        BuildIndexes();
+        m_directory = in.Release();
     } catch (const std::bad_alloc&) {
         dbgError(u"Unable to allocate memory for catalog header!");
         return fail();
@@ -538,11 +591,100 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
     return 1;
 }
 
-void Catalog::BuildIndexes() {
+void Catalog::DecodeNames() const {
+    const std::lock_guard<std::mutex> lock(m_namesLock);
+    if (m_namesReady.load(std::memory_order_relaxed) || !m_loaded)
+        return;
+    if (m_directory) {
+        // Decoded aside first and taken over only whole, so running out of memory here leaves the
+        // raw names in place for the next attempt.
+        struct Decoded {
+            std::uint32_t start;
+            std::uint32_t length;
+            std::uint32_t fileNameOffset;
+        };
+        std::vector<Decoded> decoded(m_entries.size());
+        std::u16string pool;
+        std::size_t total = 0;
+        for (const CatalogEntry& e : m_entries)
+            total += m_ansi ? e.nameLength : e.nameLength / 2;
+        pool.reserve(total);
+        bool anyComma = false;
+        const std::uint16_t nameAddend = m_scramble.entryNameAddend;
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const std::uint8_t* nameData = m_directory.get() + m_entries[i].nameStart;
+            const auto length = static_cast<std::size_t>(m_entries[i].nameLength);
+            const std::size_t nameStart = pool.size();
+            // Each name goes into the pool upper-cased: plain ASCII in the same pass, any other
+            // text by the program's full rule afterwards.
+            if (m_ansi) {
+                for (std::size_t k = 0; k < length && nameData[k] != 0; ++k)
+                    pool.push_back(platform::AnsiByteToUtf16(nameData[k]));
+            } else {
+                const std::size_t units = length / 2;
+                pool.resize(nameStart + units);
+                char16_t* out = pool.data() + nameStart;
+                std::size_t k = 0;
+                for (; k < units; ++k) {
+                    const auto unit = static_cast<char16_t>(LoadU16(nameData + 2 * k) - nameAddend);
+                    if (unit == 0)
+                        break;
+                    out[k] = unit;
+                }
+                pool.resize(nameStart + k);
+            }
+            std::uint32_t fileNameOffset = 0;
+            char16_t any = 0;
+            for (std::size_t k = nameStart; k < pool.size(); ++k) {
+                char16_t& c = pool[k];
+                any |= c;
+                if (c >= u'a' && c <= u'z')
+                    c = static_cast<char16_t>(c - 32);
+                else if (c == u'\\')
+                    fileNameOffset = static_cast<std::uint32_t>(k - nameStart + 1);
+                else if (c == u',')
+                    anyComma = true;
+            }
+            if (any >= 0x80) {
+                std::u16string upper = pool.substr(nameStart);
+                ToUpperInPlace(upper);
+                pool.replace(nameStart, std::u16string::npos, upper);
+            }
+            decoded[i] = {static_cast<std::uint32_t>(nameStart),
+                          static_cast<std::uint32_t>(pool.size() - nameStart), fileNameOffset};
+        }
+        const bool bytesScrambled = m_scrambled && m_header.version >= 4;
+        std::u16string ext;
+        ext.reserve(kMaxPath + 1); // no allocation while the entries are being updated
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            CatalogEntry& entry = m_entries[i];
+            entry.nameStart = decoded[i].start;
+            entry.nameLength = decoded[i].length;
+            entry.fileNameOffset = decoded[i].fileNameOffset;
+            if (bytesScrambled) {
+                GetExtension(std::u16string_view(pool).substr(entry.nameStart, entry.nameLength), ext);
+                if (platform::EqualsNoCase(ext, u"FX") || platform::EqualsNoCase(ext, u"LST"))
+                    entry.flags |= kEntryBytesScrambled;
+            }
+        }
+        m_namePool = std::move(pool);
+        m_anyComma = anyComma;
+        m_directory.reset();
+    }
+    BuildIndexes();
+    m_namesReady.store(true, std::memory_order_release);
+}
+
+void Catalog::BuildIndexes() const {
+    // Starts afresh: an earlier attempt may have run out of memory half-way.
+    m_folders.clear();
+    m_folderKeys.clear();
+    m_folderExact.clear();
+    m_folderLengths.clear();
     const std::size_t n = m_entries.size();
     std::vector<std::u16string_view> names(n);
     for (std::size_t i = 0; i < n; ++i)
-        names[i] = EntryName(static_cast<int>(i));
+        names[i] = std::u16string_view(m_namePool).substr(m_entries[i].nameStart, m_entries[i].nameLength);
     m_index.Build(names);
 
     // Folder list: distinct folder parts (".\" for names without one), first-seen order.
@@ -616,7 +758,7 @@ void Catalog::BuildIndexes() {
 }
 
 int Catalog::Lookup(std::u16string_view name) const {
-    if (RangeFilterActive()) {
+    if ((m_header.flags & kCatalogFlagRangeFilter) != 0) {
         char16_t prefix[4];
         TakePrefix(name, prefix);
         if (ComparePrefix(prefix, m_lowPrefix) < 0 || ComparePrefix(prefix, m_highPrefix) > 0)
@@ -632,6 +774,7 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
     if (!m_loaded || extension.size() >= kMaxPath ||
         m_extensionKeys.find(FoldKeyInto(extension, folded)) == m_extensionKeys.end())
         return 0;
+    EnsureNames();
     const std::u16string_view fileName = FileNamePart(name);
     if (withFolder) {
         const std::size_t slash = name.rfind(u'\\');
@@ -675,6 +818,7 @@ std::unique_ptr<CatalogEntryHandle> Catalog::OpenEntry(int handleNumber) {
         return nullptr;
     if (!m_archive->IsOpen() && !m_archive->Open())
         return nullptr;
+    EnsureNames(); // the entry's flags
     const CatalogEntry& e = m_entries[static_cast<std::size_t>(m_foundEntry)];
     auto handle = std::make_unique<CatalogEntryHandle>();
     handle->catalog = this;
@@ -756,6 +900,7 @@ void Catalog::CloseArchiveFile() {
 bool Catalog::FolderAndExtensionKnown(std::u16string_view folder, std::u16string_view extension) const {
     char16_t a[kMaxPath];
     char16_t b[kMaxPath];
+    EnsureNames();
     return m_loaded && extension.size() < kMaxPath && folder.size() < kMaxPath &&
            m_extensionKeys.find(FoldKeyInto(extension, a)) != m_extensionKeys.end() &&
            m_folderKeys.find(FoldKeyInto(folder, b)) != m_folderKeys.end();

@@ -6,8 +6,10 @@
 #include "files/CatalogNameIndex.h"
 #include "files/CatalogScramble.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +31,9 @@ struct TextEqual {
 using TextMap = std::unordered_map<std::u16string, int, TextHash, TextEqual>;
 
 // One entry of a loaded catalog. Its name (upper case) lives in the catalog's name pool.
+// (Inside the catalog, until the names are decoded, nameStart and nameLength are where the raw
+// name lies in the directory bytes and its length in bytes; a catalog hands entries out only with
+// the names decoded.)
 struct CatalogEntry {
     std::int32_t offset = 0;
     std::int32_t size = 0;
@@ -42,6 +47,13 @@ struct CatalogEntry {
 // memory (entries, extensions, folders, the name index and the name-range filter) and closes the
 // archive again; entries are then found by name and read through entry handles, which reopen the
 // archive on demand.
+//
+// A mount checks every record (what can make it fail) but keeps the names as the raw directory
+// bytes; they are decoded, and the folders, name index and name-range filter built from them, on
+// the first use of any of these (a look-up, a listing, an entry's name or flags, the header's
+// flags). Everything then is exactly as if it had been built at the mount. That first use may come
+// from any thread: it is serialized, so const use stays safe from several threads as before; the
+// other members want the caller's lock, as before.
 //
 // Failures are reported through the framework's debug channels (dbgError) with the texts of the
 // catalog format and leave the catalog unloaded. A damaged or hostile archive never makes the
@@ -108,21 +120,37 @@ public:
     [[nodiscard]] bool IsLoaded() const { return m_loaded; }
     [[nodiscard]] const std::u16string& FileName() const { return m_fileName; }
     [[nodiscard]] const std::u16string& Path() const { return m_path; }
-    [[nodiscard]] const CatalogHeader& Header() const { return m_header; }
-    [[nodiscard]] bool IsScrambled() const { return (m_header.flags & kCatalogFlagScrambled) != 0; }
+    [[nodiscard]] const CatalogHeader& Header() const {
+        EnsureNames(); // the name-range filter's flag
+        return m_header;
+    }
+    [[nodiscard]] bool IsScrambled() const { return m_scrambled; }
     [[nodiscard]] bool IsAnsiLayout() const { return m_ansi; }
     [[nodiscard]] std::int32_t CatalogNumber() const { return m_catalogNumber; }
     [[nodiscard]] int EntryCount() const { return static_cast<int>(m_entries.size()); }
     [[nodiscard]] const CatalogEntry& Entry(int index) const {
+        EnsureNames();
         return m_entries[static_cast<std::size_t>(index)];
     }
     [[nodiscard]] std::u16string_view EntryName(int index) const;
     [[nodiscard]] const std::vector<std::u16string>& Extensions() const { return m_extensions; }
-    [[nodiscard]] const std::vector<std::u16string>& Folders() const { return m_folders; }
+    [[nodiscard]] const std::vector<std::u16string>& Folders() const {
+        EnsureNames();
+        return m_folders;
+    }
     [[nodiscard]] int LargestEntry() const { return m_largestEntry; }
-    [[nodiscard]] bool RangeFilterActive() const { return (m_header.flags & kCatalogFlagRangeFilter) != 0; }
-    [[nodiscard]] std::u16string_view LowestPrefix() const { return {m_lowPrefix, 4}; }
-    [[nodiscard]] std::u16string_view HighestPrefix() const { return {m_highPrefix, 4}; }
+    [[nodiscard]] bool RangeFilterActive() const {
+        EnsureNames();
+        return (m_header.flags & kCatalogFlagRangeFilter) != 0;
+    }
+    [[nodiscard]] std::u16string_view LowestPrefix() const {
+        EnsureNames();
+        return {m_lowPrefix, 4};
+    }
+    [[nodiscard]] std::u16string_view HighestPrefix() const {
+        EnsureNames();
+        return {m_highPrefix, 4};
+    }
     [[nodiscard]] const CatalogScramble& Scramble() const { return m_scramble; }
     [[nodiscard]] int OpenEntryCount() const { return m_openEntries; }
     [[nodiscard]] bool Found() const { return m_found; }
@@ -140,7 +168,13 @@ private:
 
     int Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view fileName, std::u16string_view path);
     void Discard();
-    void BuildIndexes();
+    // Decodes the names and builds what depends on them, once per mount.
+    void EnsureNames() const {
+        if (!m_namesReady.load(std::memory_order_acquire))
+            DecodeNames();
+    }
+    void DecodeNames() const;
+    void BuildIndexes() const;
     int Lookup(std::u16string_view name) const;
     bool FolderAndExtensionKnown(std::u16string_view folder, std::u16string_view extension) const;
     template <typename Visit>
@@ -148,8 +182,9 @@ private:
 
     std::u16string m_fileName;
     std::u16string m_path;
-    CatalogHeader m_header;
+    mutable CatalogHeader m_header; // flags: the name-range filter's bit is set with the names
     bool m_loaded = false;
+    bool m_scrambled = false;
     bool m_ansi = false;
     std::unique_ptr<CatalogArchive> m_archive;
     int m_mountCount = 0;
@@ -162,19 +197,26 @@ private:
     std::int16_t m_priority = 0;
     CatalogScramble m_scramble;
 
-    std::vector<CatalogEntry> m_entries;
-    std::u16string m_namePool;
-    bool m_anyComma = false; // some name carries a ",levels" suffix (name-range filter)
     std::vector<std::u16string> m_extensions;
-    TextMap m_extensionKeys;                    // case-folded extension -> index
-    std::vector<std::u16string> m_folders;      // upper case, first-seen order
-    TextMap m_folderKeys;                       // case-folded folder -> index
-    TextMap m_folderExact;                      // folder as listed -> index
-    std::u16string m_candidate;                 // scratch for FindFile
-    std::vector<std::uint32_t> m_folderLengths; // distinct folder lengths
-    CatalogNameIndex m_index;
-    char16_t m_lowPrefix[4] = {};
-    char16_t m_highPrefix[4] = {};
+    TextMap m_extensionKeys;    // case-folded extension -> index
+    std::u16string m_candidate; // scratch for FindFile
+
+    // Filled at the mount, completed (names, kEntryBytesScrambled) when the names are decoded.
+    mutable std::vector<CatalogEntry> m_entries;
+    // The directory bytes as read, until the names are decoded from them.
+    mutable std::unique_ptr<std::uint8_t[]> m_directory;
+    // Built from the names on first use (EnsureNames); m_namesReady publishes them.
+    mutable std::mutex m_namesLock;
+    mutable std::atomic<bool> m_namesReady{false};
+    mutable std::u16string m_namePool;
+    mutable bool m_anyComma = false;                    // some name carries a ",levels" suffix
+    mutable std::vector<std::u16string> m_folders;      // upper case, first-seen order
+    mutable TextMap m_folderKeys;                       // case-folded folder -> index
+    mutable TextMap m_folderExact;                      // folder as listed -> index
+    mutable std::vector<std::uint32_t> m_folderLengths; // distinct folder lengths
+    mutable CatalogNameIndex m_index;
+    mutable char16_t m_lowPrefix[4] = {};
+    mutable char16_t m_highPrefix[4] = {};
 };
 
 } // namespace sv2::files
