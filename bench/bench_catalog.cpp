@@ -2,6 +2,11 @@
 // takes just to read the archive's directory bytes from the page cache.
 //
 // Goals: a mount within 3x the plain directory read; at least one million look-ups per second.
+//
+// A mount reads and checks the whole directory; the names are decoded and the name index built on
+// the first look-up. So the look-up figures are taken on a fresh mount each time and include that
+// first-use build (the mount itself is left out of the look-up timing, but shown with it in
+// BM_MountAndLookupEveryEntry).
 
 #include "files/Catalog.h"
 #include "files/CatalogBuilder.h"
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,8 +96,8 @@ void BM_ReadDirectoryBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDirectoryBytes)->Unit(benchmark::kMillisecond);
 
-// A mount: the directory read with its validation, names, extensions, folders, name index and
-// range filter.
+// A mount alone: the directory read with the check of every record, and the extensions. (The
+// names, folders, name index and range filter follow on first use: see the look-ups.)
 void BM_MountCatalog(benchmark::State& state) {
     Fixture& f = TheFixture();
     for (auto _ : state) {
@@ -104,15 +110,22 @@ void BM_MountCatalog(benchmark::State& state) {
 }
 BENCHMARK(BM_MountCatalog)->Unit(benchmark::kMillisecond);
 
-// Every entry looked up by its folder-qualified name.
+// Every entry looked up by its folder-qualified name on a freshly mounted catalog: the time
+// includes the first look-up's build of the names and the name index, not the mount.
 void BM_LookupEveryEntry(benchmark::State& state) {
     Fixture& f = TheFixture();
-    Catalog catalog;
-    catalog.ReadDirectory(f.archive);
     std::int64_t found = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto catalog = std::make_unique<Catalog>();
+        if (!catalog->ReadDirectory(f.archive))
+            state.SkipWithError("mount failed");
+        state.ResumeTiming();
         for (std::size_t i = 0; i < f.names.size(); ++i)
-            found += catalog.FindFile(f.names[i], f.extensions[i], 1);
+            found += catalog->FindFile(f.names[i], f.extensions[i], 1);
+        state.PauseTiming();
+        catalog.reset();
+        state.ResumeTiming();
     }
     if (found != static_cast<std::int64_t>(state.iterations()) * kEntries)
         state.SkipWithError("an entry was not found");
@@ -120,7 +133,25 @@ void BM_LookupEveryEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupEveryEntry)->Unit(benchmark::kMillisecond);
 
-// The same through the file manager (upper-casing, both passes, most-recently-used order).
+// A mount followed by every look-up, timed together.
+void BM_MountAndLookupEveryEntry(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        Catalog catalog;
+        if (!catalog.ReadDirectory(f.archive))
+            state.SkipWithError("mount failed");
+        for (std::size_t i = 0; i < f.names.size(); ++i)
+            found += catalog.FindFile(f.names[i], f.extensions[i], 1);
+    }
+    if (found != static_cast<std::int64_t>(state.iterations()) * kEntries)
+        state.SkipWithError("an entry was not found");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kEntries);
+}
+BENCHMARK(BM_MountAndLookupEveryEntry)->Unit(benchmark::kMillisecond);
+
+// The same look-ups through the file manager (upper-casing, both passes, most-recently-used
+// order), on one mount: only the first pass includes the build of the name index.
 void BM_FileManagerExists(benchmark::State& state) {
     Fixture& f = TheFixture();
     fmgFileManagerClass fm;
