@@ -253,6 +253,8 @@ void Catalog::Discard() {
     m_catalogNumber = -1;
     m_scramble = CatalogScramble{};
     m_entries = {};
+    m_entryCount = 0;
+    m_entryTable = 0;
     m_directory.reset();
     m_namesReady.store(false, std::memory_order_relaxed);
     m_namePool = {};
@@ -400,23 +402,11 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         in.Reserve(static_cast<std::size_t>(std::min(archiveSize - m_header.totalSize, kLargestDirectory)));
     }
 
-    // Entries. Room is reserved for no more records than the rest of the archive could hold. The
-    // mount only checks the records and notes where each name lies; the names are decoded on first
-    // use (DecodeNames).
+    // Entries. The mount only checks the records, in the order their failures are reported; what
+    // they hold is taken from the directory bytes on first use (DecodeNames).
     const std::int32_t fileCount = std::max(m_header.fileCount, 0);
-    const std::int64_t fit =
-        std::max<std::int64_t>(remaining, 0) / (m_ansi ? kMinAnsiEntryRecord : kMinEntryRecord);
-    try {
-        const auto reserve =
-            static_cast<std::size_t>(std::min<std::int64_t>({fileCount, fit, kCatalogMaxEntries}));
-        m_entries.reserve(reserve);
-    } catch (const std::bad_alloc&) {
-        dbgError(u"Unable to allocate memory for catalog header!");
-        return fail();
-    }
-    // A record's checks, in the order their failures are reported; true when it passes.
     const bool ansi = m_ansi;
-    auto recordOk = [&](std::int32_t offset, std::int32_t size, std::int32_t length) {
+    auto recordOk = [&name, ansi](std::int32_t offset, std::int32_t size, std::int32_t length) {
         if (length < 1 || length > kCatalogMaxNameBytes) [[unlikely]] {
             dbgError(u"Error while reading catalog %s: invalid filename length %d!", name, length);
             return false;
@@ -431,98 +421,63 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         }
         return true;
     };
-    std::int64_t lastUnsharedEnd = 0;
-    bool haveUnshared = false;
-    std::int32_t largest = 0;
-    // Takes a checked record whose name lies at nameAt; false (reported) when the table is full.
-    auto add = [&](std::int32_t offset, std::int32_t size, std::size_t nameAt, std::int32_t length) {
-        if (m_entries.size() >= static_cast<std::size_t>(kCatalogMaxEntries)) [[unlikely]] {
+    auto tableFull = [](std::int32_t count) {
+        if (count >= kCatalogMaxEntries) [[unlikely]] {
             dbgError(u"Unable to append new file header to the header list!");
-            return false;
+            return true;
         }
-        CatalogEntry entry;
-        entry.offset = offset;
-        entry.size = size;
-        if (haveUnshared && offset < lastUnsharedEnd) {
-            entry.flags = kEntryShared;
-        } else {
-            haveUnshared = true;
-            lastUnsharedEnd = static_cast<std::int64_t>(offset) + size;
-        }
-        entry.nameStart = static_cast<std::uint32_t>(nameAt);
-        entry.nameLength = static_cast<std::uint32_t>(length);
-        m_entries.push_back(entry); // within the room reserved: each record takes archive bytes
-        largest = std::max(largest, size);
-        return true;
+        return false;
     };
     const std::uint32_t offsetAddend = scramble.offsetAddend;
     const std::uint32_t sizeAddend = scramble.sizeAddend;
     const std::uint32_t lengthAddend = scramble.nameLengthAddend;
     const std::uint32_t lengthStep = scrambled ? 1u : 0u;
+    const std::size_t fixed = ansi ? 8 : 12;
+    m_entryTable = in.Position();
     std::int32_t i = 0;
-    try {
-        // Records lying wholly within the bytes already read (all of them, on a well-formed
-        // archive) are taken with plain loads.
-        const std::size_t fixed = ansi ? 8 : 12;
-        do {
-            const std::uint8_t* data = in.Data();
-            const std::size_t available = in.Length();
-            std::size_t at = in.Position();
-            for (; i < fileCount && available - at >= fixed; ++i) {
-                const std::uint8_t* p = data + at;
-                // Each record's place follows from the one before, so the records are a chain of
-                // dependent loads: fetching ahead keeps it out of memory latency.
-                __builtin_prefetch(p + kPrefetchAhead);
-                const auto offset = static_cast<std::int32_t>(LoadU32(p) - offsetAddend);
-                const auto size = ansi ? 0 : static_cast<std::int32_t>(LoadU32(p + 4) - sizeAddend);
-                const auto length = static_cast<std::int32_t>(LoadU32(p + fixed - 4) - lengthAddend -
-                                                              lengthStep * static_cast<std::uint32_t>(i));
-                if (!recordOk(offset, size, length))
-                    return fail();
-                // A name not read yet: this record again once more has been read (its checks
-                // pass again silently).
-                if (available - at - fixed < static_cast<std::size_t>(length))
-                    break;
-                if (!add(offset, size, at + fixed, length))
-                    return fail();
-                at += fixed + static_cast<std::size_t>(length);
-            }
-            in.SeekTo(at);
-        } while (i < fileCount && in.More());
-        // The rest through the reader, which reads on, or reads zeros past the end of the archive.
-        for (; i < fileCount; ++i) {
-            const auto offset = static_cast<std::int32_t>(in.ReadU32() - offsetAddend);
-            const auto size = ansi ? 0 : static_cast<std::int32_t>(in.ReadU32() - sizeAddend);
-            const auto length = static_cast<std::int32_t>(in.ReadU32() - lengthAddend -
+    // Records lying wholly within the bytes already read (all of them, on a well-formed archive)
+    // are taken with plain loads.
+    do {
+        const std::uint8_t* data = in.Data();
+        const std::size_t available = in.Length();
+        std::size_t at = in.Position();
+        for (; i < fileCount && available - at >= fixed; ++i) {
+            const std::uint8_t* p = data + at;
+            // Each record's place follows from the one before, so the records are a chain of
+            // dependent loads: fetching ahead keeps it out of memory latency.
+            __builtin_prefetch(p + kPrefetchAhead);
+            const auto offset = static_cast<std::int32_t>(LoadU32(p) - offsetAddend);
+            const auto size = ansi ? 0 : static_cast<std::int32_t>(LoadU32(p + 4) - sizeAddend);
+            const auto length = static_cast<std::int32_t>(LoadU32(p + fixed - 4) - lengthAddend -
                                                           lengthStep * static_cast<std::uint32_t>(i));
             if (!recordOk(offset, size, length))
                 return fail();
-            const std::size_t nameAt = in.Position();
-            if (in.Skip(static_cast<std::size_t>(length)) < static_cast<std::size_t>(length)) {
-                dbgError(u"Error while reading catalog %s: unable to read filename %d!", name, i);
+            // A name not read yet: this record again once more has been read (its checks pass
+            // again silently).
+            if (available - at - fixed < static_cast<std::size_t>(length))
+                break;
+            if (tableFull(i))
                 return fail();
-            }
-            if (!add(offset, size, nameAt, length))
-                return fail();
+            at += fixed + static_cast<std::size_t>(length);
         }
-    } catch (const std::bad_alloc&) {
-        dbgError(u"Unable to allocate memory for catalog header!");
-        return fail();
+        in.SeekTo(at);
+    } while (i < fileCount && in.More());
+    // The rest through the reader, which reads zeros past the end of the archive.
+    for (; i < fileCount; ++i) {
+        const auto offset = static_cast<std::int32_t>(in.ReadU32() - offsetAddend);
+        const auto size = ansi ? 0 : static_cast<std::int32_t>(in.ReadU32() - sizeAddend);
+        const auto length = static_cast<std::int32_t>(in.ReadU32() - lengthAddend -
+                                                      lengthStep * static_cast<std::uint32_t>(i));
+        if (!recordOk(offset, size, length))
+            return fail();
+        if (in.Skip(static_cast<std::size_t>(length)) < static_cast<std::size_t>(length)) {
+            dbgError(u"Error while reading catalog %s: unable to read filename %d!", name, i);
+            return fail();
+        }
+        if (tableFull(i))
+            return fail();
     }
-    m_largestEntry = largest;
-
-    if (m_ansi && !m_entries.empty()) {
-        // Sizes follow from the offsets: up to the next entry, and for the last one up to the end of
-        // the data area.
-        for (std::size_t i = 0; i + 1 < m_entries.size(); ++i)
-            m_entries[i].size = static_cast<std::int32_t>(static_cast<std::int64_t>(m_entries[i + 1].offset) -
-                                                          m_entries[i].offset);
-        m_entries.back().size = static_cast<std::int32_t>(static_cast<std::int64_t>(m_header.totalSize) +
-                                                          m_entries.front().offset - m_entries.back().offset);
-        m_largestEntry = 0;
-        for (const CatalogEntry& e : m_entries)
-            m_largestEntry = std::max(m_largestEntry, e.size);
-    }
+    m_entryCount = fileCount;
 
     // Extensions.
     std::uint8_t nameBytes[kCatalogMaxNameBytes];
@@ -596,36 +551,72 @@ void Catalog::DecodeNames() const {
     if (m_namesReady.load(std::memory_order_relaxed) || !m_loaded)
         return;
     if (m_directory) {
-        // Decoded aside first and taken over only whole, so running out of memory here leaves the
-        // raw names in place for the next attempt.
-        struct Decoded {
-            std::uint32_t start;
-            std::uint32_t length;
-            std::uint32_t fileNameOffset;
-        };
-        std::vector<Decoded> decoded(m_entries.size());
+        // Built aside first and taken over only whole, so running out of memory here leaves the
+        // directory bytes in place for the next attempt.
+        std::vector<CatalogEntry> entries(static_cast<std::size_t>(m_entryCount));
         std::u16string pool;
-        std::size_t total = 0;
-        for (const CatalogEntry& e : m_entries)
-            total += m_ansi ? e.nameLength : e.nameLength / 2;
-        pool.reserve(total);
         bool anyComma = false;
+        std::int32_t largest = 0;
+
+        // The records, as the mount checked them: each lies wholly within the bytes read.
+        const std::uint8_t* data = m_directory.get();
+        const std::size_t fixed = m_ansi ? 8 : 12;
+        const std::uint32_t lengthStep = m_scrambled ? 1u : 0u;
+        std::size_t at = m_entryTable;
+        std::int64_t lastUnsharedEnd = 0;
+        bool haveUnshared = false;
+        std::size_t units = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::uint8_t* p = data + at;
+            CatalogEntry& entry = entries[i];
+            entry.offset = static_cast<std::int32_t>(LoadU32(p) - m_scramble.offsetAddend);
+            entry.size = m_ansi ? 0 : static_cast<std::int32_t>(LoadU32(p + 4) - m_scramble.sizeAddend);
+            const auto length = LoadU32(p + fixed - 4) - m_scramble.nameLengthAddend -
+                                lengthStep * static_cast<std::uint32_t>(i);
+            if (haveUnshared && entry.offset < lastUnsharedEnd) {
+                entry.flags = kEntryShared;
+            } else {
+                haveUnshared = true;
+                lastUnsharedEnd = static_cast<std::int64_t>(entry.offset) + entry.size;
+            }
+            entry.nameStart = static_cast<std::uint32_t>(at + fixed); // raw, until decoded below
+            entry.nameLength = length;
+            largest = std::max(largest, entry.size);
+            units += m_ansi ? length : length / 2;
+            at += fixed + length;
+        }
+        if (m_ansi && !entries.empty()) {
+            // Sizes follow from the offsets: up to the next entry, and for the last one up to the
+            // end of the data area.
+            for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+                entries[i].size = static_cast<std::int32_t>(static_cast<std::int64_t>(entries[i + 1].offset) -
+                                                            entries[i].offset);
+            entries.back().size = static_cast<std::int32_t>(static_cast<std::int64_t>(m_header.totalSize) +
+                                                            entries.front().offset - entries.back().offset);
+            largest = 0;
+            for (const CatalogEntry& e : entries)
+                largest = std::max(largest, e.size);
+        }
+
+        // Each name goes into the pool upper-cased: plain ASCII in the same pass, any other text by
+        // the program's full rule afterwards.
+        pool.reserve(units);
         const std::uint16_t nameAddend = m_scramble.entryNameAddend;
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            const std::uint8_t* nameData = m_directory.get() + m_entries[i].nameStart;
-            const auto length = static_cast<std::size_t>(m_entries[i].nameLength);
+        const bool bytesScrambled = m_scrambled && m_header.version >= 4;
+        std::u16string ext;
+        for (CatalogEntry& entry : entries) {
+            const std::uint8_t* nameData = data + entry.nameStart;
+            const auto length = static_cast<std::size_t>(entry.nameLength);
             const std::size_t nameStart = pool.size();
-            // Each name goes into the pool upper-cased: plain ASCII in the same pass, any other
-            // text by the program's full rule afterwards.
             if (m_ansi) {
                 for (std::size_t k = 0; k < length && nameData[k] != 0; ++k)
                     pool.push_back(platform::AnsiByteToUtf16(nameData[k]));
             } else {
-                const std::size_t units = length / 2;
-                pool.resize(nameStart + units);
+                const std::size_t count = length / 2;
+                pool.resize(nameStart + count);
                 char16_t* out = pool.data() + nameStart;
                 std::size_t k = 0;
-                for (; k < units; ++k) {
+                for (; k < count; ++k) {
                     const auto unit = static_cast<char16_t>(LoadU16(nameData + 2 * k) - nameAddend);
                     if (unit == 0)
                         break;
@@ -650,25 +641,19 @@ void Catalog::DecodeNames() const {
                 ToUpperInPlace(upper);
                 pool.replace(nameStart, std::u16string::npos, upper);
             }
-            decoded[i] = {static_cast<std::uint32_t>(nameStart),
-                          static_cast<std::uint32_t>(pool.size() - nameStart), fileNameOffset};
-        }
-        const bool bytesScrambled = m_scrambled && m_header.version >= 4;
-        std::u16string ext;
-        ext.reserve(kMaxPath + 1); // no allocation while the entries are being updated
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            CatalogEntry& entry = m_entries[i];
-            entry.nameStart = decoded[i].start;
-            entry.nameLength = decoded[i].length;
-            entry.fileNameOffset = decoded[i].fileNameOffset;
+            entry.nameStart = static_cast<std::uint32_t>(nameStart);
+            entry.nameLength = static_cast<std::uint32_t>(pool.size() - nameStart);
+            entry.fileNameOffset = fileNameOffset;
             if (bytesScrambled) {
                 GetExtension(std::u16string_view(pool).substr(entry.nameStart, entry.nameLength), ext);
                 if (platform::EqualsNoCase(ext, u"FX") || platform::EqualsNoCase(ext, u"LST"))
                     entry.flags |= kEntryBytesScrambled;
             }
         }
+        m_entries = std::move(entries);
         m_namePool = std::move(pool);
         m_anyComma = anyComma;
+        m_largestEntry = largest;
         m_directory.reset();
     }
     BuildIndexes();
@@ -804,12 +789,13 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
 }
 
 bool Catalog::SelectEntry(int index) {
-    m_found = m_loaded && index >= 0 && index < static_cast<int>(m_entries.size());
+    m_found = m_loaded && index >= 0 && index < m_entryCount;
     m_foundEntry = m_found ? index : -1;
     return m_found;
 }
 
 int Catalog::EntrySize() const {
+    EnsureNames(); // the entries
     return m_found ? m_entries[static_cast<std::size_t>(m_foundEntry)].size : 0;
 }
 
@@ -962,6 +948,7 @@ std::u16string Catalog::ListingText(std::u16string_view dateTime) const {
     auto line = [&out](std::u16string_view format, std::initializer_list<FormatArg> args) {
         (void)FormatAppend(out, format, framework::FormatArgs(args.begin(), args.size()));
     };
+    EnsureNames();
     line(u"Current time and date = %s\n", {FormatArg(dateTime)});
     line(u"Cat Filename          = %s\n", {FormatArg(m_fileName)});
     line(u"Number of files       = %d\n", {FormatArg(m_header.fileCount)});

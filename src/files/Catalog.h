@@ -31,9 +31,6 @@ struct TextEqual {
 using TextMap = std::unordered_map<std::u16string, int, TextHash, TextEqual>;
 
 // One entry of a loaded catalog. Its name (upper case) lives in the catalog's name pool.
-// (Inside the catalog, until the names are decoded, nameStart and nameLength are where the raw
-// name lies in the directory bytes and its length in bytes; a catalog hands entries out only with
-// the names decoded.)
 struct CatalogEntry {
     std::int32_t offset = 0;
     std::int32_t size = 0;
@@ -48,12 +45,12 @@ struct CatalogEntry {
 // archive again; entries are then found by name and read through entry handles, which reopen the
 // archive on demand.
 //
-// A mount checks every record (what can make it fail) but keeps the names as the raw directory
-// bytes; they are decoded, and the folders, name index and name-range filter built from them, on
-// the first use of any of these (a look-up, a listing, an entry's name or flags, the header's
-// flags). Everything then is exactly as if it had been built at the mount. That first use may come
-// from any thread: it is serialized, so const use stays safe from several threads as before; the
-// other members want the caller's lock, as before.
+// A mount checks every record (what can make it fail) but keeps the directory bytes as read; the
+// entries and their names are taken from them, and the folders, name index and name-range filter
+// built, on the first use of any of these (a look-up, a listing, an entry, the header's flags). Everything
+// then is exactly as if it had been built at the mount. That first use may come from any thread: it is
+// serialized, so const use stays safe from several threads as before; the other members want the caller's
+// lock, as before.
 //
 // Failures are reported through the framework's debug channels (dbgError) with the texts of the
 // catalog format and leave the catalog unloaded. A damaged or hostile archive never makes the
@@ -127,7 +124,7 @@ public:
     [[nodiscard]] bool IsScrambled() const { return m_scrambled; }
     [[nodiscard]] bool IsAnsiLayout() const { return m_ansi; }
     [[nodiscard]] std::int32_t CatalogNumber() const { return m_catalogNumber; }
-    [[nodiscard]] int EntryCount() const { return static_cast<int>(m_entries.size()); }
+    [[nodiscard]] int EntryCount() const { return m_entryCount; }
     [[nodiscard]] const CatalogEntry& Entry(int index) const {
         EnsureNames();
         return m_entries[static_cast<std::size_t>(index)];
@@ -138,7 +135,10 @@ public:
         EnsureNames();
         return m_folders;
     }
-    [[nodiscard]] int LargestEntry() const { return m_largestEntry; }
+    [[nodiscard]] int LargestEntry() const {
+        EnsureNames();
+        return m_largestEntry;
+    }
     [[nodiscard]] bool RangeFilterActive() const {
         EnsureNames();
         return (m_header.flags & kCatalogFlagRangeFilter) != 0;
@@ -192,7 +192,6 @@ private:
     int m_lastReader = -1;
     bool m_found = false;
     int m_foundEntry = -1;
-    int m_largestEntry = 0;
     std::int32_t m_catalogNumber = -1;
     std::int16_t m_priority = 0;
     CatalogScramble m_scramble;
@@ -201,10 +200,13 @@ private:
     TextMap m_extensionKeys;    // case-folded extension -> index
     std::u16string m_candidate; // scratch for FindFile
 
-    // Filled at the mount, completed (names, kEntryBytesScrambled) when the names are decoded.
-    mutable std::vector<CatalogEntry> m_entries;
-    // The directory bytes as read, until the names are decoded from them.
+    int m_entryCount = 0;         // records checked by the mount
+    std::size_t m_entryTable = 0; // where the entry records start in the directory bytes
+    // The directory bytes as read, until the entries are taken from them.
     mutable std::unique_ptr<std::uint8_t[]> m_directory;
+    // Taken from the directory bytes with the names (DecodeNames).
+    mutable std::vector<CatalogEntry> m_entries;
+    mutable int m_largestEntry = 0;
     // Built from the names on first use (EnsureNames); m_namesReady publishes them.
     mutable std::mutex m_namesLock;
     mutable std::atomic<bool> m_namesReady{false};
