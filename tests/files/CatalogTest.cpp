@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -349,6 +351,102 @@ TEST(CatalogTest, EntriesPastTheEndReadShort) {
     catalog.SeekEntry(*c, -100, 0);
     EXPECT_EQ(catalog.ReadEntry(*c, buffer.data(), 2000), 0);
     catalog.CloseEntry(std::move(c));
+}
+
+// A directory far larger than the first read comes in whole whatever the header's data size
+// (from which the reader sizes its buffer) says, plain or scrambled.
+TEST(CatalogTest, LargeDirectoryWhateverTheDataSizeSays) {
+    constexpr int kFiles = 3000;
+    std::vector<std::pair<std::u16string, Bytes>> files;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string name = "Folder" + std::to_string(i / 100) + "\\file_" + n + ".dat";
+        files.push_back({std::u16string(name.begin(), name.end()), BytesOf("content " + n)});
+    }
+    for (const bool scrambled : {false, true}) {
+        CatalogBuildOptions options;
+        options.scrambled = scrambled;
+        options.archiveFileName = u"BIG.CAT";
+        const Bytes good = MakeCatalog(options, files);
+        const auto size = static_cast<std::uint32_t>(good.size());
+        for (const std::uint32_t total : {0u, size, size - 1000, 0xFFFFFFFFu, 7u}) {
+            SCOPED_TRACE(::testing::Message() << "scrambled " << scrambled << ", data size " << total);
+            Bytes bytes = good;
+            for (int k = 0; k < 4; ++k)
+                bytes[20 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(total >> (8 * k));
+            Catalog catalog;
+            ASSERT_EQ(catalog.ReadDirectoryFromMemory(bytes, u"BIG.CAT"), 1);
+            ASSERT_EQ(catalog.EntryCount(), kFiles);
+            EXPECT_EQ(catalog.Folders().size(), static_cast<std::size_t>(kFiles / 100));
+            for (int i = 0; i < kFiles; i += 7) {
+                const std::string n = std::to_string(i);
+                const std::string name = "FOLDER" + std::to_string(i / 100) + "\\FILE_" + n + ".DAT";
+                EXPECT_EQ(ReadInPieces(catalog, std::u16string(name.begin(), name.end()), u"DAT", 1, {64}),
+                          BytesOf("content " + n));
+            }
+        }
+    }
+}
+
+// A record cut off far into a large directory fails with that record's number.
+TEST(CatalogTest, LargeDirectoryCutShort) {
+    constexpr std::uint32_t kFiles = 3000;
+    const std::u16string name = u"OBJECTS\\WEAPONS\\SOME_LONGER_NAME.DAT";
+    const auto length = static_cast<std::uint32_t>((name.size() + 1) * 2);
+    for (const std::uint32_t total : {0u, 1u << 30}) {
+        SCOPED_TRACE(total);
+        RawWriter w;
+        w.Header(1, 0, kFiles, 1, total);
+        for (std::uint32_t i = 0; i < kFiles; ++i)
+            w.U32(100).U32(1).U32(length).Text(name);
+        const std::size_t cut = 24 + 2500 * (12 + length) + 12 + 5;
+        w.bytes.resize(cut);
+        DebugCapture capture;
+        Catalog catalog;
+        EXPECT_EQ(catalog.ReadDirectoryFromMemory(w.bytes, u"H.CAT"), 0);
+        EXPECT_EQ(catalog.EntryCount(), 0);
+        EXPECT_EQ(capture.Lines(),
+                  std::vector<std::string>{
+                      "ERROR: Error while reading catalog H.CAT: unable to read filename 2500!"});
+    }
+}
+
+// The names, folders and flags are built on first use; that first use may come from several
+// threads at once, and each sees the whole result.
+TEST(CatalogTest, FirstUseFromSeveralThreads) {
+    std::vector<std::pair<std::u16string, Bytes>> files;
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string name = "F" + std::to_string(i % 13) + "\\N" + std::to_string(i) + ".INI";
+        files.push_back({std::u16string(name.begin(), name.end()), BytesOf(std::string(1 + i % 50, 'x'))});
+    }
+    CatalogBuildOptions options;
+    options.sortByName = false;
+    const Bytes bytes = MakeCatalog(options, files);
+    for (const auto& [name, data] : files)
+        expected += Utf8(name) + "|";
+    for (int round = 0; round < 3; ++round) {
+        Catalog catalog;
+        ASSERT_EQ(catalog.ReadDirectoryFromMemory(bytes, u"T.CAT"), 1);
+        std::vector<std::string> seen(4);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < seen.size(); ++t) {
+            threads.emplace_back([&catalog, &seen, t] {
+                std::string s;
+                for (int i = 0; i < catalog.EntryCount(); ++i)
+                    s += Utf8(catalog.EntryName(i)) + "|";
+                s += std::to_string(catalog.Folders().size()) + "/" + std::to_string(catalog.LargestEntry());
+                seen[t] = s;
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        std::string upper = expected;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        for (const std::string& s : seen)
+            EXPECT_EQ(s, upper + "13/50");
+    }
 }
 
 // The spreading order: for n = 8 the steps are 4 and 2, then the rest in ascending order.
