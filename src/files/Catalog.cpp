@@ -21,10 +21,8 @@ using framework::dbgError;
 
 namespace {
 
+// Reads past the room made for the directory (when the header misjudged it) go in pieces of this.
 constexpr std::size_t kReadChunk = 64 * 1024;
-// The smallest entry record: offset, size, length and a 1-byte name.
-constexpr std::int64_t kMinEntryRecord = 13;
-constexpr std::int64_t kMinAnsiEntryRecord = 9;
 constexpr std::int64_t kMinExtensionRecord = 5;
 // How far ahead of the record being checked the directory bytes are fetched into the cache.
 constexpr std::size_t kPrefetchAhead = 1024;
@@ -315,7 +313,6 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
                                static_cast<char16_t>(LoadU16(raw + 6))};
     const bool currentForm = magic[3] == 0 && platform::EqualsNoCase(std::u16string_view(magic, 3), u"CAT");
     CatalogScramble scramble;
-    std::int64_t remaining = archiveSize;
     if (currentForm) {
         std::memcpy(m_header.magic, magic, sizeof magic);
         m_header.version = static_cast<std::int16_t>(LoadU16(raw + 8));
@@ -332,7 +329,6 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         const bool scrambled = (m_header.flags & kCatalogFlagScrambled) != 0 && m_header.version >= 2;
         if (m_header.version < 2)
             m_header.flags = 0;
-        remaining -= kCatalogHeaderSize;
         if (m_header.version >= 2) {
             std::uint32_t keys[4];
             for (std::uint32_t& k : keys)
@@ -344,7 +340,6 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
                 DeriveCatalogScrambleFromKey2(scramble, keys[1], m_header.fileCount, m_header.version);
             }
             m_catalogNumber = static_cast<std::int32_t>(in.ReadU32() - scramble.catalogNumberOffset);
-            remaining -= kCatalogKeyBlockSize;
             if (scrambled) {
                 const auto ownLength = static_cast<std::int32_t>(in.ReadU32());
                 if (ownLength < kCatalogMinOwnNameBytes || ownLength > kCatalogMaxOwnNameBytes) {
@@ -362,7 +357,6 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
                     dbgError(u"Secure filename check failed on  %s! Invalid filename %s", name, stored);
                     return fail();
                 }
-                remaining -= 4 + ownLength;
             }
         }
     } else {
@@ -386,7 +380,6 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         m_header.fileCount = static_cast<std::int32_t>(LoadU32(raw + 16));
         m_header.extensionCount = static_cast<std::int32_t>(LoadU32(raw + 20));
         m_header.totalSize = static_cast<std::int32_t>(LoadU32(raw + 24));
-        remaining -= kAnsiCatalogHeaderSize;
     }
     m_scramble = scramble;
     m_scrambled = (m_header.flags & kCatalogFlagScrambled) != 0;
