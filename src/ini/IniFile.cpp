@@ -52,6 +52,23 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
     return NamesEqual(a, b);
 }
 
+// Whether two units certainly differ ignoring case: both ASCII and unequal once letters are
+// folded together (folding also pairs a few non-letters, which only lets them through).
+inline bool UnitsDiffer(char16_t a, char16_t b) {
+    return (a | b) < 0x80 && ((a ^ b) & ~0x20) != 0;
+}
+
+// NamesEqual of an entry's key. Keys of one section often share a length, so the first and last
+// units are tested inline before the full comparison.
+inline bool SameKey(const IniEntry& e, std::u16string_view key) {
+    const std::u16string_view k = e.Key();
+    if (k.size() != key.size() || k.empty())
+        return false;
+    if (UnitsDiffer(k.front(), key.front()) || UnitsDiffer(k.back(), key.back()))
+        return false;
+    return NamesEqual(k, key);
+}
+
 void BoundedCopy(char16_t* out, int max, std::u16string_view text) {
     if (!out || max <= 0)
         return;
@@ -403,6 +420,7 @@ IniSection* IniFile::NewSection(std::u16string_view name, std::uint32_t hash) {
     s->m_cursor = nullptr;
     s->m_lastHit = nullptr;
     s->m_keysIndexed = false;
+    s->m_scanSteps = 0;
     m_sections.Append(s);
     m_cursor = s;
     if (!name.empty())
@@ -416,6 +434,7 @@ void IniFile::FreeSection(IniSection* section) {
     section->m_entries.Clear();
     section->m_keys.Clear();
     section->m_keysIndexed = false;
+    section->m_scanSteps = 0;
     section->m_cursor = nullptr;
     section->m_lastHit = nullptr;
     m_sectionStore.Release(section);
@@ -569,6 +588,7 @@ IniEntry* IniFile::NewEntry(IniSection& section, std::u16string_view key, std::u
 }
 
 void IniFile::IndexKeys(IniSection& section) {
+    section.m_keys.Reserve(static_cast<std::uint32_t>(section.m_entries.Count()));
     for (IniEntry* e : section.m_entries)
         if (e->m_keyLength != 0)
             section.m_keys.Insert(e, HashName(e->Key()));
@@ -582,27 +602,67 @@ IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key,
         // Reading keys in file order: the last key found, or the one after it (one list step, as
         // long as the list's current node is still that key).
         if (IniEntry* last = section.m_lastHit) {
-            if (NamesEqual(last->Key(), key)) {
+            if (SameKey(*last, key)) {
                 hit = last;
             } else if (section.m_entries.Current() == last) {
                 const int next = section.m_entries.CurrentIndex() + 1;
                 if (next < section.m_entries.Count()) {
                     IniEntry* n = section.m_entries.Seek(next);
-                    if (NamesEqual(n->Key(), key))
+                    if (SameKey(*n, key))
                         hit = n;
                 }
             }
         }
         if (!hit) {
-            if (!section.m_keysIndexed)
-                IndexKeys(section);
-            hit = section.m_keys.Find(key, hash ? *hash : HashName(key));
+            if (section.m_keysIndexed)
+                hit = section.m_keys.Find(key, hash ? *hash : HashName(key));
+            else
+                hit = ScanKeys(section, key);
         }
     }
     section.m_cursor = hit;
     if (hit)
         section.m_lastHit = hit;
     return hit;
+}
+
+IniEntry* IniFile::ScanKeys(IniSection& section, std::u16string_view key) {
+    // A section's keys are unique (loading drops repeated keys and adders look a key up before
+    // appending it), so walking the whole list finds the same entry as the index would. Readers
+    // mostly jump a few keys ahead of the last one, which a walk from the list's current node
+    // finds in a few steps, while indexing hashes every key of the section. Walks are paid from
+    // a budget of steps proportional to the section's size; once it is spent the section is
+    // indexed, so a section read in random order costs at most a few times its indexing.
+    framework::CursorList<IniEntry>& entries = section.m_entries;
+    const int count = entries.Count();
+    if (count == 0)
+        return nullptr;
+    const std::uint32_t budget = static_cast<std::uint32_t>(count) * kScanBudgetPerKey;
+    if (section.m_scanSteps > budget) {
+        IndexKeys(section);
+        return section.m_keys.Find(key, HashName(key));
+    }
+    int index = entries.CurrentIndex();
+    if (index < 0)
+        index = 0;
+    const int start = index;
+    IniEntry* e = entries.Seek(index);
+    std::uint32_t steps = 0;
+    for (;;) {
+        ++steps;
+        if (SameKey(*e, key)) {
+            section.m_scanSteps += steps;
+            return e;
+        }
+        index = index + 1 < count ? index + 1 : 0;
+        if (index == start)
+            break;
+        e = entries.Seek(index);
+    }
+    // A miss walked the whole list and left the list's current node where it began.
+    entries.Seek(start);
+    section.m_scanSteps += steps;
+    return nullptr;
 }
 
 IniEntry* IniFile::FindEntry(std::u16string_view section, std::u16string_view key) {

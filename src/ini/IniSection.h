@@ -33,9 +33,12 @@ private:
     std::uint32_t m_hash = 0;
     framework::CursorList<IniEntry> m_entries;
     // Every entry with a non-empty key, once m_keysIndexed: the index is built by the first
-    // look-up that the list order does not answer, so loading builds none.
+    // look-up that the list order does not answer once walks have cost about as much as indexing,
+    // so loading builds none.
     NameIndex<IniEntry> m_keys;
     bool m_keysIndexed = false;
+    // List steps spent on walks for keys that the file-order shortcut missed (see ScanKeys).
+    std::uint32_t m_scanSteps = 0;
     // The key cursor. Look-ups set it without walking the list; the list's own current node is
     // brought to it only when an operation walks from it (NextKey, DeleteKey).
     IniEntry* m_cursor = nullptr;

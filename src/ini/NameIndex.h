@@ -69,6 +69,18 @@ public:
         }
     }
 
+    // Makes room for count items in all, so that inserting them grows the slots at most once.
+    void Reserve(std::uint32_t count) {
+        std::uint32_t size = m_slots ? m_mask + 1 : 0;
+        if (count * 4 <= size * 3)
+            return;
+        if (size == 0)
+            size = 8;
+        while (count * 4 > size * 3)
+            size *= 2;
+        Rehash(size);
+    }
+
     // hash is HashName of the item's name.
     void Insert(T* item, std::uint32_t hash) {
         if (!m_slots || (m_used + 1) * 4 > (m_mask + 1) * 3)
@@ -117,7 +129,11 @@ private:
 
     void Grow() {
         const std::uint32_t oldSize = m_slots ? m_mask + 1 : 0;
-        const std::uint32_t newSize = oldSize ? oldSize * 2 : 8;
+        Rehash(oldSize ? oldSize * 2 : 8);
+    }
+
+    void Rehash(std::uint32_t newSize) {
+        const std::uint32_t oldSize = m_slots ? m_mask + 1 : 0;
         std::unique_ptr<Slot[]> old = std::move(m_slots);
         m_slots = std::make_unique<Slot[]>(newSize);
         m_mask = newSize - 1;
