@@ -168,7 +168,8 @@ private:
 
     int Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view fileName, std::u16string_view path);
     void Discard();
-    // Decodes the names and builds what depends on them, once per mount.
+    // Takes the entries and their names from the directory bytes and builds what depends on them,
+    // once per mount. Running out of memory there throws std::bad_alloc from the use that asked.
     void EnsureNames() const {
         if (!m_namesReady.load(std::memory_order_acquire))
             DecodeNames();
