@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 namespace sv2::ini {
 
@@ -16,12 +15,23 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr std::size_t npos = std::u16string::npos;
 
-std::u16string ReadText(IniFile& doc, std::u16string_view section, std::u16string_view key,
-                        int units = kValueUnits) {
-    std::vector<char16_t> buf(static_cast<std::size_t>(units));
-    doc.GetString(section, key, u"", buf.data(), units);
-    return std::u16string(buf.data());
-}
+// A value copied as GetString copies it (cut to Units - 1 units) and read up to its first zero
+// unit. The copy lives on the stack: values are read for every vector of a large list, where a
+// heap copy per read costs more than the read.
+template <int Units = kValueUnits> class ValueText final {
+public:
+    ValueText(IniFile& doc, std::u16string_view section, std::u16string_view key) {
+        doc.GetString(section, key, u"", m_units, Units);
+        m_view = std::u16string_view(m_units);
+    }
+    ValueText(const ValueText&) = delete;
+    ValueText& operator=(const ValueText&) = delete;
+    [[nodiscard]] std::u16string_view View() const { return m_view; }
+
+private:
+    char16_t m_units[Units];
+    std::u16string_view m_view;
+};
 
 // The text after position pos (after a separator), empty when pos is npos.
 std::u16string_view After(std::u16string_view text, std::size_t pos) {
@@ -56,7 +66,8 @@ CalendarDate ReadDate(IniFile& doc, std::u16string_view section, std::u16string_
                       const CalendarDate& fallback) {
     if (!doc.HasKey(section, key))
         return fallback;
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     if (text.empty())
         return fallback;
     CalendarDate d;
@@ -81,16 +92,18 @@ CalendarDate ReadDate(IniFile& doc, std::u16string_view section, std::u16string_
 
 std::u16string GetStringCopy(IniFile& doc, std::u16string_view section, std::u16string_view key,
                              int caseMode) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     if (caseMode == kUpperCase)
         return ToUpperText(text);
     if (caseMode == kLowerCase)
         return ToLowerText(text);
-    return text;
+    return std::u16string(text);
 }
 
 std::uint64_t GetIntPair(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t comma = text.find(u',');
     if (comma == npos)
         return 0;
@@ -105,7 +118,8 @@ int SetIntPair(IniFile& doc, std::u16string_view section, std::u16string_view ke
 }
 
 IntQuad GetIntQuad(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u',');
     const std::size_t c2 = FindFrom(text, u',', c1);
     const std::size_t c3 = FindFrom(text, u',', c2);
@@ -124,7 +138,8 @@ int SetIntQuad(IniFile& doc, std::u16string_view section, std::u16string_view ke
 }
 
 std::uint32_t GetColor(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u',');
     const std::size_t c2 = FindFrom(text, u',', c1);
     if (c2 == npos)
@@ -143,7 +158,8 @@ int SetColor(IniFile& doc, std::u16string_view section, std::u16string_view key,
 }
 
 FloatPair GetFloatPair(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t comma = text.find(u',');
     if (comma == npos)
         return {};
@@ -155,7 +171,8 @@ int SetFloatPair(IniFile& doc, std::u16string_view section, std::u16string_view 
 }
 
 DoublePair GetDoublePair(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t comma = text.find(u',');
     if (comma == npos)
         return {};
@@ -168,7 +185,8 @@ int SetDoublePair(IniFile& doc, std::u16string_view section, std::u16string_view
 }
 
 Vector3 GetVector3(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u',');
     if (c1 == npos)
         return {};
@@ -181,7 +199,8 @@ int SetVector3(IniFile& doc, std::u16string_view section, std::u16string_view ke
 }
 
 Vector3d GetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u',');
     if (c1 == npos)
         return {};
@@ -194,7 +213,8 @@ int SetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view k
 }
 
 Vector3 GetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u',');
     if (c1 == npos)
         return {};
@@ -219,7 +239,8 @@ TimeOfDay GetTime(IniFile& doc, std::u16string_view section, std::u16string_view
     TimeOfDay t;
     if (!doc.HasKey(section, key))
         return t;
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     const std::size_t c1 = text.find(u':');
     if (c1 == npos)
         return t;
@@ -260,7 +281,8 @@ CalendarDate GetMonthDay(IniFile& doc, std::u16string_view section, std::u16stri
     CalendarDate d;
     if (!doc.HasKey(section, key))
         return d;
-    const std::u16string text = ReadText(doc, section, key);
+    const ValueText<> value(doc, section, key);
+    const std::u16string_view text = value.View();
     if (text.empty())
         return d;
     d.Month = ParseInt(text);
@@ -284,7 +306,8 @@ int GetFloatArray(IniFile& doc, std::u16string_view section, std::u16string_view
     if (count <= 0 || !out)
         return 0;
     std::fill(out, out + count, 0.0f);
-    const std::u16string text = ReadText(doc, section, key, kArrayUnits);
+    const ValueText<kArrayUnits> value(doc, section, key);
+    const std::u16string_view text = value.View();
     if (text.empty())
         return 0;
     int read = 0;
