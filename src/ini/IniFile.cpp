@@ -421,6 +421,7 @@ IniSection* IniFile::NewSection(std::u16string_view name, std::uint32_t hash) {
     s->m_lastHit = nullptr;
     s->m_keysIndexed = false;
     s->m_scanSteps = 0;
+    s->ClearKeyFilter();
     m_sections.Append(s);
     m_cursor = s;
     if (!name.empty())
@@ -435,6 +436,7 @@ void IniFile::FreeSection(IniSection* section) {
     section->m_keys.Clear();
     section->m_keysIndexed = false;
     section->m_scanSteps = 0;
+    section->ClearKeyFilter();
     section->m_cursor = nullptr;
     section->m_lastHit = nullptr;
     m_sectionStore.Release(section);
@@ -582,6 +584,8 @@ IniEntry* IniFile::NewEntry(IniSection& section, std::u16string_view key, std::u
     section.m_entries.Append(e);
     section.m_cursor = e;
     section.m_lastHit = e;
+    if (!key.empty())
+        section.NoteKey(hash);
     if (section.m_keysIndexed && !key.empty())
         section.m_keys.Insert(e, hash);
     return e;
@@ -617,7 +621,7 @@ IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key,
             if (section.m_keysIndexed)
                 hit = section.m_keys.Find(key, hash ? *hash : HashName(key));
             else
-                hit = ScanKeys(section, key);
+                hit = ScanKeys(section, key, hash ? *hash : HashName(key));
         }
     }
     section.m_cursor = hit;
@@ -626,13 +630,16 @@ IniEntry* IniFile::LookUpKey(IniSection& section, std::u16string_view key,
     return hit;
 }
 
-IniEntry* IniFile::ScanKeys(IniSection& section, std::u16string_view key) {
+IniEntry* IniFile::ScanKeys(IniSection& section, std::u16string_view key, std::uint32_t hash) {
     // A section's keys are unique (loading drops repeated keys and adders look a key up before
     // appending it), so walking the whole list finds the same entry as the index would. Readers
     // mostly jump a few keys ahead of the last one, which a walk from the list's current node
     // finds in a few steps, while indexing hashes every key of the section. Walks are paid from
     // a budget of steps proportional to the section's size; once it is spent the section is
-    // indexed, so a section read in random order costs at most a few times its indexing.
+    // indexed, so a section read in random order costs at most a few times its indexing. Keys
+    // the section's hash filter does not hold are missing without a walk.
+    if (!section.MayHoldKey(hash))
+        return nullptr;
     framework::CursorList<IniEntry>& entries = section.m_entries;
     const int count = entries.Count();
     if (count == 0)
@@ -640,7 +647,7 @@ IniEntry* IniFile::ScanKeys(IniSection& section, std::u16string_view key) {
     const std::uint32_t budget = static_cast<std::uint32_t>(count) * kScanBudgetPerKey;
     if (section.m_scanSteps > budget) {
         IndexKeys(section);
-        return section.m_keys.Find(key, HashName(key));
+        return section.m_keys.Find(key, hash);
     }
     int index = entries.CurrentIndex();
     if (index < 0)

@@ -180,7 +180,7 @@ private:
                         std::optional<std::uint32_t> hash = std::nullopt);
     static void IndexKeys(IniSection& section);
     // The key found by walking the section's list from its current node (see LookUpKey).
-    static IniEntry* ScanKeys(IniSection& section, std::u16string_view key);
+    static IniEntry* ScanKeys(IniSection& section, std::u16string_view key, std::uint32_t hash);
     // List steps a section may spend on walks, per key it holds, before it is indexed.
     static constexpr std::uint32_t kScanBudgetPerKey = 8;
     IniSection* NewSection(std::u16string_view name, std::uint32_t hash);

@@ -37,6 +37,22 @@ private:
     // so loading builds none.
     NameIndex<IniEntry> m_keys;
     bool m_keysIndexed = false;
+    // A one-bit-per-key filter of the HashName of every key ever added (a deleted key leaves its
+    // bit): a key whose bit is clear is not in the section, so most look-ups of missing keys are
+    // answered without walking the list or indexing it.
+    [[nodiscard]] bool MayHoldKey(std::uint32_t hash) const {
+        const std::uint32_t bit = hash >> 24;
+        return (m_keyFilter[bit >> 6] >> (bit & 63) & 1u) != 0;
+    }
+    void NoteKey(std::uint32_t hash) {
+        const std::uint32_t bit = hash >> 24;
+        m_keyFilter[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+    void ClearKeyFilter() {
+        for (std::uint64_t& word : m_keyFilter)
+            word = 0;
+    }
+    std::uint64_t m_keyFilter[4] = {0, 0, 0, 0};
     // List steps spent on walks for keys that the file-order shortcut missed (see ScanKeys).
     std::uint32_t m_scanSteps = 0;
     // The key cursor. Look-ups set it without walking the list; the list's own current node is
