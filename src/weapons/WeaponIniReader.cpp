@@ -330,9 +330,9 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
 } // namespace
 
 std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
-    std::u16string section = u"WeaponData";
-    if (number > 1 || doc.HasSection(section) == 0)
-        section = NumberedSectionName(number);
+    // The first weapon may sit in a plain "WeaponData" section.
+    const bool plain = number <= 1 && doc.HasSection(u"WeaponData") != 0;
+    const std::u16string section = plain ? std::u16string(u"WeaponData") : NumberedSectionName(number);
     const SectionReader in(doc, section);
     // A missing key reads as -1, which like every code outside 0..7 gives no record.
     auto record = NewRecord(in.Int(u"WeaponDataType", -1));
@@ -375,8 +375,10 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
 int ReadWeaponList(WeaponList& list, std::u16string_view path) {
     ini::IniFile doc;
     doc.Open(path, 0, 0, ini::IniFile::kReadExtraRoom);
-    const int count = doc.CountNumberedSections(u"WeaponData%03d");
-    for (int number = 1; number <= count; ++number) {
+    // The weapons are the unbroken run WeaponData001, WeaponData002, ... Each section is read as
+    // soon as it is found (reading changes no section), so the reader's look-up of it is answered
+    // by the document's section cursor instead of a second search of a large document.
+    for (int number = 1; doc.HasSection(NumberedSectionName(number)) != 0; ++number) {
         if (auto record = ReadWeapon(doc, number))
             list.Append(std::move(record));
     }
