@@ -1,5 +1,7 @@
 #include "ini/IniFile.h"
 
+#include "files/FileManagerInterface.h"
+
 #include "ini/IniSupport.h"
 #include "ini/IniText.h"
 #include "ini/LineScan.h"
@@ -139,8 +141,17 @@ IniFile::~IniFile() {
 }
 
 int IniFile::Open(std::u16string_view name, int writeDefaults, int noLoad, int extraRoom) {
+    return OpenFrom(files::kSourceDiskThenCatalogs, name, writeDefaults, noLoad, extraRoom);
+}
+
+int IniFile::OpenFromDisk(std::u16string_view name, int writeDefaults, int noLoad, int extraRoom) {
+    return OpenFrom(files::kSourceDiskOnly, name, writeDefaults, noLoad, extraRoom);
+}
+
+int IniFile::OpenFrom(int source, std::u16string_view name, int writeDefaults, int noLoad, int extraRoom) {
     Close();
     m_open = true;
+    m_source = source;
     m_path = ResolveDocumentPath(name);
     m_writeDefaults = writeDefaults ? 1 : 0;
     m_pool.SetBlockHint(extraRoom > 0 ? static_cast<std::size_t>(extraRoom) + 1 : 1);
@@ -148,7 +159,7 @@ int IniFile::Open(std::u16string_view name, int writeDefaults, int noLoad, int e
     if (noLoad)
         return 0;
     std::vector<std::u16string> chain;
-    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain) ? 0 : 1;
+    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain, m_source) ? 0 : 1;
     return m_notLoaded ? 0 : 1;
 }
 
@@ -157,6 +168,7 @@ void IniFile::Close() {
     m_path.clear();
     m_notLoaded = 1;
     m_writeDefaults = 0;
+    m_source = 0;
     m_open = false;
 }
 
@@ -177,7 +189,7 @@ void IniFile::RemoveAllSections() {
 int IniFile::Reload() {
     ResetContent();
     std::vector<std::u16string> chain;
-    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain) ? 0 : 1;
+    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain, m_source) ? 0 : 1;
     return m_notLoaded ? 0 : 1;
 }
 
@@ -185,9 +197,9 @@ std::u16string_view IniFile::Intern(std::u16string_view text) {
     return m_pool.Append(text);
 }
 
-bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain) {
+bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain, int source) {
     support::FileBytes file;
-    if (!support::ReadWholeFile(name, file) || file.bytes == 0)
+    if (!support::ReadWholeFile(name, file, source) || file.bytes == 0)
         return false;
     LoadContext ctx;
     ctx.fileName = name;

@@ -53,6 +53,10 @@ public:
     // default it returns. extraRoom is the expected room for text added later (a hint; the text
     // store grows as needed). Returns 1 when the file was loaded, else 0.
     int Open(std::u16string_view name, int writeDefaults = 0, int noLoad = 0, int extraRoom = kReadExtraRoom);
+    // As Open, but the file itself is taken from disk only: mounted catalogs are not searched for
+    // it (its includes are found as usual). Reload keeps to the same rule.
+    int OpenFromDisk(std::u16string_view name, int writeDefaults = 0, int noLoad = 0,
+                     int extraRoom = kReadExtraRoom);
     // Frees every section, key and text; the document is unusable until opened again.
     void Close();
     // Writes the document to Path(), or to newPath (resolved as by Open), which then becomes
@@ -171,7 +175,8 @@ public:
 private:
     struct LoadContext;
     template <typename Ch> void ParseText(const Ch* begin, const Ch* end, LoadContext& ctx);
-    bool LoadFile(std::u16string_view name, std::vector<std::u16string>& chain);
+    bool LoadFile(std::u16string_view name, std::vector<std::u16string>& chain, int source = 0);
+    int OpenFrom(int source, std::u16string_view name, int writeDefaults, int noLoad, int extraRoom);
 
     IniSection* LookUpSection(std::u16string_view name, std::uint32_t hash);
     // hash is HashName(key) when the caller has it; otherwise it is computed only when the
@@ -206,6 +211,8 @@ private:
     bool m_sharedNames = false;
     int m_writeDefaults = 0;
     int m_notLoaded = 1;
+    // Where the document's own file is looked for (the file manager's source selector).
+    int m_source = 0;
     bool m_open = false;
 };
 

@@ -106,15 +106,15 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a, 
     Emit(channel, format, a, b);
 }
 
-bool ReadWholeFile(std::u16string_view path, FileBytes& out) {
+bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source) {
     if (files::fmgIFileManagerClass* fm = framework::gFileManager) {
         // Opened once; the size comes from the open file rather than from a second look-up.
-        const int handle = fm->Open(path, files::kSourceDiskThenCatalogs);
+        const int handle = fm->Open(path, source);
         if (handle == -1)
             return false;
         int size = fm->GetOpenSize(handle);
         if (size < 0)
-            size = fm->GetSize(path, files::kSourceDiskThenCatalogs);
+            size = fm->GetSize(path, source);
         ReadAll(static_cast<std::size_t>(std::max(size, 0)), out, [&](char* buffer, std::size_t count) {
             const int chunk = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
             return static_cast<std::int64_t>(fm->Read(handle, buffer, chunk));

@@ -45,7 +45,8 @@ struct FileBytes {
     CachedBlock block;
     std::size_t bytes = 0;
 };
-bool ReadWholeFile(std::u16string_view path, FileBytes& out);
+// source is the file manager's source selector (0: disk, then catalogs; 1: disk only).
+bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source = 0);
 
 // Writes a file so that it is either fully replaced or left as it was. produce is called with a
 // sink that appends bytes; it returns false when a write failed. True when the file was replaced.

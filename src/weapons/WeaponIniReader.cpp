@@ -388,10 +388,14 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path) {
 
 std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name) {
     std::u16string mainName;
-    if (files::ChangeExtension(name, u"INI", mainName) == 0 || files::FileExists(mainName, 1) == 0)
+    if (files::ChangeExtension(name, u"INI", mainName) == 0)
         return nullptr;
+    // Only a main file on disk counts (catalogs are not searched for it). Opening it from disk
+    // alone answers that and reads it in one step; a main file that is there but empty names no
+    // data file, which gives no weapon either.
     ini::IniFile mainDoc;
-    mainDoc.Open(mainName, 0, 0, ini::IniFile::kReadExtraRoom);
+    if (mainDoc.OpenFromDisk(mainName, 0, 0, ini::IniFile::kReadExtraRoom) == 0)
+        return nullptr;
     const SectionReader main(mainDoc, u"WeaponData");
     const std::u16string dataName = main.Text(u"ObjectDataFile", kMaxIniText);
     ini::IniFile dataDoc;
