@@ -3,7 +3,9 @@
 #include "ini/IniText.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <optional>
 
 namespace sv2::ini {
 
@@ -184,14 +186,20 @@ int SetDoublePair(IniFile& doc, std::u16string_view section, std::u16string_view
     return doc.SetString(section, key, Join(u',', value.first, value.second));
 }
 
-Vector3 GetVector3(IniFile& doc, std::u16string_view section, std::u16string_view key) {
-    const ValueText<> value(doc, section, key);
-    const std::u16string_view text = value.View();
+// "a,b,c" parsed part by part; a missing third part reads as 0. None without a first comma.
+template <typename T, typename Parse>
+std::optional<std::array<T, 3>> ParseTriple(std::u16string_view text, Parse parse) {
     const std::size_t c1 = text.find(u',');
     if (c1 == npos)
-        return {};
+        return std::nullopt;
     const std::size_t c2 = FindFrom(text, u',', c1);
-    return {ParseFloat(text), ParseFloat(After(text, c1)), c2 == npos ? 0.0f : ParseFloat(After(text, c2))};
+    return std::array<T, 3>{parse(text), parse(After(text, c1)), c2 == npos ? T{} : parse(After(text, c2))};
+}
+
+Vector3 GetVector3(IniFile& doc, std::u16string_view section, std::u16string_view key) {
+    const ValueText<> value(doc, section, key);
+    const auto v = ParseTriple<float>(value.View(), ParseFloat);
+    return v ? Vector3{(*v)[0], (*v)[1], (*v)[2]} : Vector3{};
 }
 
 int SetVector3(IniFile& doc, std::u16string_view section, std::u16string_view key, const Vector3& value) {
@@ -200,12 +208,8 @@ int SetVector3(IniFile& doc, std::u16string_view section, std::u16string_view ke
 
 Vector3d GetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view key) {
     const ValueText<> value(doc, section, key);
-    const std::u16string_view text = value.View();
-    const std::size_t c1 = text.find(u',');
-    if (c1 == npos)
-        return {};
-    const std::size_t c2 = FindFrom(text, u',', c1);
-    return {ParseDouble(text), ParseDouble(After(text, c1)), c2 == npos ? 0.0 : ParseDouble(After(text, c2))};
+    const auto v = ParseTriple<double>(value.View(), ParseDouble);
+    return v ? Vector3d{(*v)[0], (*v)[1], (*v)[2]} : Vector3d{};
 }
 
 int SetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view key, const Vector3d& value) {
@@ -214,15 +218,14 @@ int SetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view k
 
 Vector3 GetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key) {
     const ValueText<> value(doc, section, key);
-    const std::u16string_view text = value.View();
-    const std::size_t c1 = text.find(u',');
-    if (c1 == npos)
+    const auto deg = ParseTriple<double>(value.View(), ParseDouble);
+    if (!deg)
         return {};
-    const std::size_t c2 = FindFrom(text, u',', c1);
+    // The text holds y, x, z in degrees.
     Vector3 v;
-    v.y = static_cast<float>(ParseDouble(text) * kDegToRad);
-    v.x = static_cast<float>(ParseDouble(After(text, c1)) * kDegToRad);
-    v.z = c2 == npos ? 0.0f : static_cast<float>(ParseDouble(After(text, c2)) * kDegToRad);
+    v.y = static_cast<float>((*deg)[0] * kDegToRad);
+    v.x = static_cast<float>((*deg)[1] * kDegToRad);
+    v.z = static_cast<float>((*deg)[2] * kDegToRad);
     return v;
 }
 
