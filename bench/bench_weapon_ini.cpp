@@ -10,6 +10,8 @@
 #include "weapons/WeaponList.h"
 #include "weapons/WeaponTables.h"
 
+#include "SteadyHeapMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -133,4 +135,7 @@ BENCHMARK(BM_ReadWeaponsFromLoadedDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each read allocates and frees about 10,000 records; see SteadyHeapMain.h.
+int main(int argc, char** argv) {
+    return sv2::bench::RunWithSteadyHeap(argc, argv);
+}

@@ -13,11 +13,12 @@
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
 
+#include "SteadyHeapMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -165,26 +166,7 @@ BENCHMARK(BM_WriteSameBytesUnsynced)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// glibc hands the top of the heap back to the system whenever more than 128 KB of it is free and
-// raises that limit only after a large mapped block is freed. Each iteration frees 20 MB of
-// records, so without this every read would also time page faults and TLB flushes - and the
-// byte-only benchmark, whose one big buffer raises the limit, would not. Keeping freed memory
-// makes both measure the same steady state. Pass --allocator-default to see the other numbers.
+// Each iteration frees 20 MB of records; see SteadyHeapMain.h.
 int main(int argc, char** argv) {
-    bool keepDefault = false;
-    for (int i = 1; i < argc; ++i)
-        keepDefault = keepDefault || std::string_view(argv[i]) == "--allocator-default";
-    if (!keepDefault) {
-        mallopt(M_TRIM_THRESHOLD, 512 << 20);
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    }
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-        if (std::string_view(argv[i]) != "--allocator-default")
-            args.push_back(argv[i]);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sv2::bench::RunWithSteadyHeap(argc, argv);
 }

@@ -43,18 +43,32 @@ private:
     friend class IniSection;
     friend std::u16string_view NameOf(const IniEntry& e) { return e.Key(); }
 
-    // The numbers of a loaded value are parsed on first use: most keys of a large file are never
-    // read as numbers, and parsing them all would dominate the load time. The result is the same
-    // as parsing at load, because the text they are parsed from is kept until they are.
-    void MaterialiseNumbers() const;
+    // The numbers of a loaded value are parsed on first use, each on its own: most keys of a large
+    // file are never read as numbers, and a key read as an integer is seldom read as a float. The
+    // result is the same as parsing at load, because the text they are parsed from is kept until
+    // both are.
+    void MaterialiseInt() const;
+    void MaterialiseFloat() const;
+    // Both numbers, before the text they come from is replaced.
+    void MaterialiseNumbers() const {
+        if (!m_intValid)
+            MaterialiseInt();
+        if (!m_floatValid)
+            MaterialiseFloat();
+    }
+    void SetNumbersValid() {
+        m_intValid = 1;
+        m_floatValid = 1;
+    }
 
     // 32 bytes, since a large list file holds hundreds of thousands of entries.
     const char16_t* m_key = nullptr;
     const char16_t* m_text = nullptr;
     std::uint32_t m_keyLength = 0;
-    std::uint32_t m_textLength : 29 = 0;
+    std::uint32_t m_textLength : 28 = 0;
     std::uint32_t m_kind : 2 = kIniText;
-    mutable std::uint32_t m_numbersValid : 1 = 0;
+    mutable std::uint32_t m_intValid : 1 = 0;
+    mutable std::uint32_t m_floatValid : 1 = 0;
     mutable std::int32_t m_int = 0;
     mutable float m_float = 0.0f;
 };

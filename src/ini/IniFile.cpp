@@ -106,22 +106,25 @@ template <typename Ch> inline const Ch* Find(const Ch* p, const Ch* end, Ch c) {
 
 } // namespace
 
-void IniEntry::MaterialiseNumbers() const {
-    const std::u16string_view text = Text();
-    m_int = ParseInt(text);
-    m_float = ToFloat(ParseDouble(text));
-    m_numbersValid = 1;
+void IniEntry::MaterialiseInt() const {
+    m_int = ParseInt(Text());
+    m_intValid = 1;
+}
+
+void IniEntry::MaterialiseFloat() const {
+    m_float = ToFloat(ParseDouble(Text()));
+    m_floatValid = 1;
 }
 
 std::int32_t IniEntry::IntValue() const {
-    if (!m_numbersValid)
-        MaterialiseNumbers();
+    if (!m_intValid)
+        MaterialiseInt();
     return m_int;
 }
 
 float IniEntry::FloatValue() const {
-    if (!m_numbersValid)
-        MaterialiseNumbers();
+    if (!m_floatValid)
+        MaterialiseFloat();
     return m_float;
 }
 
@@ -482,8 +485,13 @@ IniSection* IniFile::LookUpSection(std::u16string_view name, std::uint32_t hash)
 IniSection* IniFile::FindSection(std::u16string_view section) {
     // Readers ask for the same section key after key: the cursor answers without hashing. This
     // agrees with the shared-name rule too, whose search starts at the cursor.
-    if (m_cursor && !section.empty() && NamesEqual(m_cursor->Name(), section))
-        return m_cursor;
+    if (m_cursor && !section.empty()) {
+        const std::u16string_view current = m_cursor->Name();
+        // A caller holding the section's own name is answered without comparing it.
+        if ((section.data() == current.data() && section.size() == current.size()) ||
+            NamesEqual(current, section))
+            return m_cursor;
+    }
     return LookUpSection(section, HashName(section));
 }
 
@@ -592,7 +600,8 @@ IniEntry* IniFile::NewEntry(IniSection& section, std::u16string_view key, std::u
     e->m_int = 0;
     e->m_float = 0.0f;
     e->m_kind = kIniText;
-    e->m_numbersValid = 0;
+    e->m_intValid = 0;
+    e->m_floatValid = 0;
     section.m_entries.Append(e);
     section.m_cursor = e;
     section.m_lastHit = e;
@@ -756,7 +765,7 @@ int IniFile::AddEntry(std::u16string_view section, const IniEntry& entry) {
     e->m_int = i;
     e->m_float = f;
     e->m_kind = static_cast<std::uint32_t>(kind) & 3;
-    e->m_numbersValid = 1;
+    e->SetNumbersValid();
     return 1;
 }
 
@@ -792,8 +801,7 @@ int IniFile::CopySection(IniFile& target, IniFile& source, std::u16string_view s
 
 void IniFile::KeepNumbers(const IniEntry& entry) {
     // Parses the numbers from the text about to be replaced.
-    if (!entry.m_numbersValid)
-        entry.MaterialiseNumbers();
+    entry.MaterialiseNumbers();
 }
 
 void IniFile::SetText(IniEntry& entry, std::u16string_view text) {
@@ -876,6 +884,7 @@ int IniFile::GetBool(std::u16string_view section, std::u16string_view key, int d
         return 0;
     const int value = e->IntValue() != 0 ? 1 : 0;
     if (m_writeDefaults) {
+        KeepNumbers(*e); // the float still comes from the text being replaced
         const std::u16string_view text = value ? kTrueText : kFalseText;
         e->m_text = text.data();
         e->m_textLength = static_cast<std::uint32_t>(text.size());
@@ -907,7 +916,7 @@ int IniFile::SetInt(std::u16string_view section, std::u16string_view key, std::i
         e->m_float = static_cast<float>(value);
     }
     e->m_int = value;
-    e->m_numbersValid = 1;
+    e->SetNumbersValid();
     e->m_kind = kIniInteger;
     return 1;
 }
@@ -923,7 +932,7 @@ int IniFile::SetFloat(std::u16string_view section, std::u16string_view key, floa
         e->m_int = TruncateToInt(value);
     }
     e->m_float = value;
-    e->m_numbersValid = 1;
+    e->SetNumbersValid();
     e->m_kind = kIniFloat;
     return 1;
 }

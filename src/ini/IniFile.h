@@ -166,8 +166,8 @@ public:
     // Stores the text "0x%08lx" of value.
     int SetHex(std::u16string_view section, std::u16string_view key, std::uint32_t value);
 
-    // Longest value text an entry holds (about 512 million units); SetString refuses longer ones.
-    static constexpr std::size_t kMaxValueUnits = (std::size_t{1} << 29) - 1;
+    // Longest value text an entry holds (about 268 million units); SetString refuses longer ones.
+    static constexpr std::size_t kMaxValueUnits = (std::size_t{1} << 28) - 1;
 
     // Deepest include nesting that is followed; deeper includes are skipped with a warning.
     static constexpr int kMaxIncludeDepth = 16;

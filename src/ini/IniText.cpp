@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <optional>
 
 namespace sv2::ini {
 
@@ -47,6 +48,43 @@ inline std::uint64_t Mix(std::uint64_t h) {
 locale_t CLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
+}
+
+// Most values are plain decimals such as "250.500000", as this program writes them. When the digits
+// form an integer below 2^53 and at most 22 of them follow the point, that integer and the power
+// of ten are both exact doubles, so one division gives the correctly rounded value, the same one
+// std::from_chars finds, without copying the text to a narrow buffer first. Anything else
+// (exponents, long mantissas, "inf") is left to the general parser.
+std::optional<double> ParsePlainDecimal(std::u16string_view text) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t fraction = 0;
+    bool point = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - u'0');
+            if (mantissa >= kExactLimit)
+                return std::nullopt;
+            ++digits;
+            if (point)
+                ++fraction;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || fraction >= std::size(kPow10))
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E'))
+        return std::nullopt;
+    return static_cast<double>(mantissa) / kPow10[fraction];
 }
 
 } // namespace
@@ -189,6 +227,8 @@ double ParseDouble(std::u16string_view text) {
             value = 0.0;
         return negative ? -value : value;
     }
+    if (const std::optional<double> plain = ParsePlainDecimal(text.substr(i)))
+        return negative ? -*plain : *plain;
     for (; i < text.size() && n < sizeof buf - 1; ++i) {
         const char16_t c = text[i];
         if (c >= 128 || c == u'+' || c == u'-') {

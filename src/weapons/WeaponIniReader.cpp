@@ -332,8 +332,12 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
 std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
     // The first weapon may sit in a plain "WeaponData" section.
     const bool plain = number <= 1 && doc.HasSection(u"WeaponData") != 0;
-    const std::u16string section = plain ? std::u16string(u"WeaponData") : NumberedSectionName(number);
-    const SectionReader in(doc, section);
+    const ini::IniSection* section =
+        doc.FindSection(plain ? std::u16string(u"WeaponData") : NumberedSectionName(number));
+    if (!section)
+        return nullptr;
+    // The section's own name, which the document recognises without comparing it, key after key.
+    const SectionReader in(doc, section->Name());
     // A missing key reads as -1, which like every code outside 0..7 gives no record.
     auto record = NewRecord(in.Int(u"WeaponDataType", -1));
     if (!record)

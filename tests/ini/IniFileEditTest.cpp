@@ -95,10 +95,13 @@ TEST_F(IniFileEditTest, GetBoolRules) {
         int value;
         int kindWithout;          // kind afterwards without write-defaults
         const char16_t* textWith; // text afterwards with write-defaults
+        float floatWith;          // the float still read from the replaced text
     };
     const Case cases[] = {
-        {"true", 1, kIniText, u"true"},    {"FALSE", 0, kIniText, u"FALSE"}, {"1", 1, kIniInteger, u"TRUE"},
-        {"yes", 0, kIniInteger, u"FALSE"}, {"0", 0, kIniInteger, u"FALSE"},  {"-2", 1, kIniInteger, u"TRUE"},
+        {"true", 1, kIniText, u"true", 0.0f},   {"FALSE", 0, kIniText, u"FALSE", 0.0f},
+        {"1", 1, kIniInteger, u"TRUE", 1.0f},   {"yes", 0, kIniInteger, u"FALSE", 0.0f},
+        {"0", 0, kIniInteger, u"FALSE", 0.0f},  {"-2", 1, kIniInteger, u"TRUE", -2.0f},
+        {"2.5", 1, kIniInteger, u"TRUE", 2.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,6 +112,7 @@ TEST_F(IniFileEditTest, GetBoolRules) {
         EXPECT_EQ(doc.GetBool(u"S", u"k", 0), c.value);
         EXPECT_EQ(doc.FindEntry(u"S", u"k")->Text(), c.textWith);
         EXPECT_EQ(doc.FindEntry(u"S", u"k")->Kind(), kIniText);
+        EXPECT_EQ(doc.FindEntry(u"S", u"k")->FloatValue(), c.floatWith);
     }
 }
 
