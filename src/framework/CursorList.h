@@ -1,12 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace sv2::framework {
 
@@ -14,16 +12,11 @@ namespace sv2::framework {
 // The list owns its nodes, never the payloads: removing or clearing leaves every payload alive.
 // The current node doubles as a search cursor, so a repeated look-up of the same key costs one
 // comparison.
-//
-// Nodes are carved from chunks the list owns (growing 4, 8, 16, ... up to 1024 nodes), and a
-// removed node is kept for the next insertion: a list of thousands of nodes is built with a handful
-// of allocations, walked through memory that is mostly contiguous, and cleared by freeing its
-// chunks. The room of removed nodes is given back by Clear.
 template <typename T> class CursorList {
     struct Node {
         T* payload = nullptr;
         Node* prev = nullptr;
-        Node* next = nullptr;
+        std::unique_ptr<Node> next;
     };
 
 public:
@@ -42,14 +35,18 @@ public:
 
     // Puts the new node last and makes it current.
     void Append(T* payload) {
-        Node* node = NewNode(payload);
+        auto node = std::make_unique<Node>();
+        node->payload = payload;
         node->prev = m_last;
+        Node* raw = node.get();
         if (m_last)
-            m_last->next = node;
+            m_last->next = std::move(node);
         else
-            m_first = node;
-        m_last = node;
-        m_current = node;
+            m_head = std::move(node);
+        if (!m_first)
+            m_first = raw;
+        m_last = raw;
+        m_current = raw;
         m_currentIndex = m_count;
         ++m_count;
     }
@@ -63,15 +60,17 @@ public:
         }
         Node* before = m_current ? m_current : m_first;
         const int index = m_current ? m_currentIndex : 0;
-        Node* node = NewNode(payload);
+        auto node = std::make_unique<Node>();
+        node->payload = payload;
         node->prev = before->prev;
-        node->next = before;
-        if (before->prev)
-            before->prev->next = node;
-        else
-            m_first = node;
-        before->prev = node;
-        m_current = node;
+        Node* raw = node.get();
+        std::unique_ptr<Node>& slot = before->prev ? before->prev->next : m_head;
+        node->next = std::move(slot);
+        before->prev = raw;
+        slot = std::move(node);
+        if (before == m_first)
+            m_first = raw;
+        m_current = raw;
         m_currentIndex = index;
         ++m_count;
     }
@@ -85,16 +84,16 @@ public:
             return nullptr;
         T* payload = node->payload;
         Node* prev = node->prev;
-        Node* next = node->next;
+        Node* next = node->next.get();
         if (next)
             next->prev = prev;
         else
             m_last = prev;
-        if (prev)
-            prev->next = next;
-        else
+        if (node == m_first)
             m_first = next;
-        ReleaseNode(node);
+        std::unique_ptr<Node>& slot = prev ? prev->next : m_head;
+        std::unique_ptr<Node> doomed = std::move(slot);
+        slot = std::move(doomed->next);
         --m_count;
         if (next) {
             m_current = next;
@@ -117,13 +116,13 @@ public:
         if (m_current && index == m_currentIndex)
             return m_current->payload;
         if (m_current && index == m_currentIndex + 1) {
-            m_current = m_current->next;
+            m_current = m_current->next.get();
         } else if (m_current && index == m_currentIndex - 1) {
             m_current = m_current->prev;
         } else {
             Node* n = m_first;
             for (int i = 0; i < index; ++i)
-                n = n->next;
+                n = n->next.get();
             m_current = n;
         }
         m_currentIndex = index;
@@ -132,10 +131,10 @@ public:
 
     // Removes every node (payloads untouched) and leaves no current node.
     void Clear() {
-        m_chunks.clear();
-        m_spare = nullptr;
-        m_chunkSize = 0;
-        m_usedInChunk = 0;
+        // Unlink iteratively so a long list cannot overflow the stack through nested destructors.
+        std::unique_ptr<Node> n = std::move(m_head);
+        while (n)
+            n = std::move(n->next);
         m_first = m_last = m_current = nullptr;
         m_currentIndex = -1;
         m_count = 0;
@@ -158,7 +157,7 @@ public:
                 m_currentIndex = index;
                 return n->payload;
             }
-            n = n->next;
+            n = n->next.get();
             ++index;
             if (!n) {
                 n = m_first;
@@ -188,7 +187,7 @@ public:
         explicit const_iterator(const Node* n) : m_node(n) {}
         reference operator*() const { return m_node->payload; }
         const_iterator& operator++() {
-            m_node = m_node->next;
+            m_node = m_node->next.get();
             return *this;
         }
         const_iterator operator++(int) {
@@ -202,41 +201,11 @@ public:
         const Node* m_node = nullptr;
     };
 
-    [[nodiscard]] const_iterator begin() const { return const_iterator(m_first); }
+    [[nodiscard]] const_iterator begin() const { return const_iterator(m_head.get()); }
     [[nodiscard]] const_iterator end() const { return const_iterator(); }
 
 private:
-    static constexpr std::size_t kFirstChunkSize = 4;
-    static constexpr std::size_t kLargestChunkSize = 1024;
-
-    Node* NewNode(T* payload) {
-        Node* node = m_spare;
-        if (node) {
-            m_spare = node->next;
-        } else {
-            if (m_usedInChunk == m_chunkSize) {
-                m_chunkSize =
-                    m_chunkSize == 0 ? kFirstChunkSize : std::min(m_chunkSize * 2, kLargestChunkSize);
-                m_chunks.push_back(std::make_unique<Node[]>(m_chunkSize));
-                m_usedInChunk = 0;
-            }
-            node = &m_chunks.back()[m_usedInChunk++];
-        }
-        *node = Node{payload, nullptr, nullptr};
-        return node;
-    }
-
-    void ReleaseNode(Node* node) {
-        node->payload = nullptr;
-        node->prev = nullptr;
-        node->next = m_spare;
-        m_spare = node;
-    }
-
-    std::vector<std::unique_ptr<Node[]>> m_chunks;
-    Node* m_spare = nullptr;       // removed nodes, linked through next
-    std::size_t m_chunkSize = 0;   // nodes in the last chunk
-    std::size_t m_usedInChunk = 0; // of which handed out
+    std::unique_ptr<Node> m_head; // owns the chain; equals m_first
     Node* m_first = nullptr;
     Node* m_last = nullptr;
     Node* m_current = nullptr;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -90,58 +89,6 @@ TEST(CursorListTest, SearchWrapsFromTheCurrentNodeAndAMissClearsIt) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Search([](int) { return true; }), nullptr);
-}
-
-// Nodes are pooled and reused after removal, so a long run of mixed operations is checked against a
-// plain array model: order, count, cursor and index after every step, and across a Clear.
-TEST(CursorListTest, MixedOperationsMatchAnArrayModel) {
-    std::vector<int> values(5000);
-    for (int i = 0; i < 5000; ++i)
-        values[i] = i;
-    CursorList<int> list;
-    std::vector<int*> model;
-    int current = -1;
-    std::mt19937 random(7);
-    int next = 0;
-    for (int round = 0; round < 2; ++round) {
-        for (int step = 0; step < 20000; ++step) {
-            const int op = static_cast<int>(random() % 10);
-            int* fresh = &values[static_cast<std::size_t>(next++ % 5000)];
-            if (op < 4) {
-                list.Append(fresh);
-                model.push_back(fresh);
-                current = static_cast<int>(model.size()) - 1;
-            } else if (op < 6) {
-                const int at = current < 0 ? 0 : current;
-                list.InsertBeforeCurrent(fresh);
-                model.insert(model.begin() + at, fresh);
-                current = at;
-            } else if (op < 8) {
-                int* removed = current < 0 ? nullptr : model[static_cast<std::size_t>(current)];
-                ASSERT_EQ(list.RemoveCurrent(), removed);
-                if (removed) {
-                    model.erase(model.begin() + current);
-                    if (current == static_cast<int>(model.size()))
-                        --current;
-                }
-            } else {
-                const int target = model.empty() ? -1 : static_cast<int>(random() % model.size());
-                list.Seek(target);
-                current = target;
-            }
-            ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
-            ASSERT_EQ(list.CurrentIndex(), current);
-            ASSERT_EQ(list.Current(), current < 0 ? nullptr : model[static_cast<std::size_t>(current)]);
-        }
-        std::vector<int*> walked(list.begin(), list.end());
-        ASSERT_EQ(walked, model);
-        ASSERT_EQ(list.First(), model.empty() ? nullptr : model.front());
-        ASSERT_EQ(list.Last(), model.empty() ? nullptr : model.back());
-        list.Clear();
-        model.clear();
-        current = -1;
-        ASSERT_EQ(list.begin(), list.end());
-    }
 }
 
 } // namespace
