@@ -60,29 +60,26 @@ std::optional<double> ParsePlainDecimal(std::u16string_view text) {
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    constexpr std::size_t kMaxDigits = 19; // any 19 digits fit 64 bits
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    auto isDigit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10u; };
     std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
+    const char16_t* const wholeStart = p;
+    for (; p < end && isDigit(*p); ++p)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - u'0');
+    const auto whole = static_cast<std::size_t>(p - wholeStart);
     std::size_t fraction = 0;
-    bool point = false;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - u'0');
-            if (mantissa >= kExactLimit)
-                return std::nullopt;
-            ++digits;
-            if (point)
-                ++fraction;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (p < end && *p == u'.') {
+        const char16_t* const fractionStart = ++p;
+        for (; p < end && isDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - u'0');
+        fraction = static_cast<std::size_t>(p - fractionStart);
     }
-    if (digits == 0 || fraction >= std::size(kPow10))
+    if (whole + fraction == 0 || whole + fraction > kMaxDigits || fraction >= std::size(kPow10) ||
+        mantissa >= kExactLimit)
         return std::nullopt;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E'))
+    if (p < end && (*p == u'e' || *p == u'E'))
         return std::nullopt;
     return static_cast<double>(mantissa) / kPow10[fraction];
 }

@@ -4,6 +4,7 @@
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
 #include "ini/IniValues.h"
+#include "ini/NameIndex.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/NationList.h"
 #include "weapons/WeaponIniKeys.h"
@@ -381,8 +382,14 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path) {
     doc.Open(path, 0, 0, ini::IniFile::kReadExtraRoom);
     // The weapons are the unbroken run WeaponData001, WeaponData002, ... Each section is read as
     // soon as it is found (reading changes no section), so the reader's look-up of it is answered
-    // by the document's section cursor instead of a second search of a large document.
-    for (int number = 1; doc.HasSection(NumberedSectionName(number)) != 0; ++number) {
+    // by the document's section cursor instead of a second search of a large document. Lists
+    // mostly hold their weapons in that order, so the section after the one just read is tried
+    // before the name is looked up.
+    for (int number = 1;; ++number) {
+        const std::u16string name = NumberedSectionName(number);
+        const bool next = doc.NextSection() >= 0 && ini::NamesEqual(doc.CurrentSectionName(), name);
+        if (!next && doc.HasSection(name) == 0)
+            break;
         if (auto record = ReadWeapon(doc, number))
             list.Append(std::move(record));
     }

@@ -306,17 +306,29 @@ TEST(ReadWeaponTest, WeaponDataSectionStandsInForTheFirstNumberedOne) {
 TEST(ReadWeaponListTest, ReadsTheUnbrokenRunOfNumberedSectionsAndAppends) {
     TempFolder folder;
     const std::u16string path = folder.Internal("List.ini");
+    // The numbers decide, not the order of the sections in the file nor the case of their names.
+    const std::u16string unordered = folder.Internal("Unordered.ini");
     WriteIni(path, {{u"WeaponData001", {{u"WeaponDataType", u"0"}, {u"TypeName", u"first"}}},
                     {u"WeaponData002", {{u"TypeName", u"no type"}}},
                     {u"WeaponData003", {{u"WeaponDataType", u"5"}, {u"TypeName", u"third"}}},
                     {u"WeaponData005", {{u"WeaponDataType", u"5"}, {u"TypeName", u"after the gap"}}}});
+    WriteIni(unordered, {{u"Other", {{u"WeaponDataType", u"1"}}},
+                         {u"weapondata003", {{u"WeaponDataType", u"5"}, {u"TypeName", u"third"}}},
+                         {u"WeaponData005", {{u"WeaponDataType", u"5"}, {u"TypeName", u"after the gap"}}},
+                         {u"WeaponData001", {{u"WeaponDataType", u"0"}, {u"TypeName", u"first"}}},
+                         {u"WeaponData002", {{u"TypeName", u"no type"}}}});
+    for (const std::u16string& file : {path, unordered}) {
+        WeaponList list;
+        list.Append(NewRecord(kTypeGunPod));
+        EXPECT_EQ(ReadWeaponList(list, file), 1);
+        ASSERT_EQ(list.Count(), 3);
+        EXPECT_EQ(list.CurrentIndex(), 2); // the last record appended is current
+        EXPECT_EQ(FieldText(list.Seek(1)->common.TypeName), u"first");
+        EXPECT_EQ(FieldText(list.Seek(2)->common.TypeName), u"third");
+    }
     WeaponList list;
     list.Append(NewRecord(kTypeGunPod));
     EXPECT_EQ(ReadWeaponList(list, path), 1);
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.CurrentIndex(), 2); // the last record appended is current
-    EXPECT_EQ(FieldText(list.Seek(1)->common.TypeName), u"first");
-    EXPECT_EQ(FieldText(list.Seek(2)->common.TypeName), u"third");
 
     WeaponList empty;
     EXPECT_EQ(ReadWeaponList(empty, folder.Internal("missing.ini")), 0);
