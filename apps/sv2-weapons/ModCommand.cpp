@@ -60,17 +60,4 @@ int RunMod(const Arguments& args) {
 
 } // namespace sv2::cli
 
-#else // built without the editor layer
-
-#include <cstdio>
-
-namespace sv2::cli {
-
-int RunMod(const Arguments&) {
-    std::fprintf(stderr, "sv2-weapons: this command needs the editor layer (a build with SV2_QT on)\n");
-    return 1;
-}
-
-} // namespace sv2::cli
-
 #endif

@@ -37,17 +37,4 @@ int RunSavedGames(const Arguments& args) {
 
 } // namespace sv2::cli
 
-#else // built without the editor layer
-
-#include <cstdio>
-
-namespace sv2::cli {
-
-int RunSavedGames(const Arguments&) {
-    std::fprintf(stderr, "sv2-weapons: this command needs the editor layer (a build with SV2_QT on)\n");
-    return 1;
-}
-
-} // namespace sv2::cli
-
 #endif

@@ -146,17 +146,11 @@ bool operator<(const CalendarDate& a, const CalendarDate& b) {
 }
 
 int CalendarDate::WriteTo(int handle) const {
-    const std::int32_t fields[3] = {Year, Month, Day};
-    return support::HandleWrite(handle, fields, sizeof fields) == static_cast<int>(sizeof fields) ? 1 : 0;
+    return support::WriteFieldTriple(handle, Year, Month, Day);
 }
 
 int CalendarDate::ReadFrom(int handle) {
-    std::int32_t fields[3] = {Year, Month, Day};
-    const int got = support::HandleRead(handle, fields, sizeof fields);
-    Year = fields[0];
-    Month = fields[1];
-    Day = fields[2];
-    return got == static_cast<int>(sizeof fields) ? 1 : 0;
+    return support::ReadFieldTriple(handle, Year, Month, Day);
 }
 
 } // namespace sv2::ini

@@ -155,4 +155,18 @@ int HandleWrite(int handle, const void* buffer, int count) {
     return fm && count > 0 ? fm->Write(handle, buffer, count) : 0;
 }
 
+int WriteFieldTriple(int handle, std::int32_t a, std::int32_t b, std::int32_t c) {
+    const std::int32_t fields[3] = {a, b, c};
+    return HandleWrite(handle, fields, sizeof fields) == static_cast<int>(sizeof fields) ? 1 : 0;
+}
+
+int ReadFieldTriple(int handle, std::int32_t& a, std::int32_t& b, std::int32_t& c) {
+    std::int32_t fields[3] = {a, b, c};
+    const int got = HandleRead(handle, fields, sizeof fields);
+    a = fields[0];
+    b = fields[1];
+    c = fields[2];
+    return got == static_cast<int>(sizeof fields) ? 1 : 0;
+}
+
 } // namespace sv2::ini::support

@@ -56,5 +56,9 @@ bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const
 // Raw transfers on a file of the file manager (an open handle). Bytes transferred.
 int HandleRead(int handle, void* buffer, int count);
 int HandleWrite(int handle, const void* buffer, int count);
+// Three 32-bit fields as 12 raw bytes (how dates and times are stored). 1 when all 12 bytes were
+// transferred; a short read leaves the fields it did not reach as they were.
+int WriteFieldTriple(int handle, std::int32_t a, std::int32_t b, std::int32_t c);
+int ReadFieldTriple(int handle, std::int32_t& a, std::int32_t& b, std::int32_t& c);
 
 } // namespace sv2::ini::support

@@ -50,6 +50,20 @@ locale_t CLocale() {
     return loc;
 }
 
+// The start of a number: leading white space and one sign are skipped. Returns the index after
+// them; negative tells whether the sign was '-'.
+std::size_t SkipBlanksAndSign(std::u16string_view text, bool& negative) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpaceUnit(text[i]))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    return i;
+}
+
 // Most values are plain decimals such as "250.500000", as this program writes them. When the digits
 // form an integer below 2^53 and at most 22 of them follow the point, that integer and the power
 // of ten are both exact doubles, so one division gives the correctly rounded value, the same one
@@ -177,14 +191,8 @@ bool NamesEqual(std::u16string_view a, std::u16string_view b) {
 }
 
 std::int32_t ParseInt(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpaceUnit(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
@@ -198,14 +206,8 @@ std::int32_t ParseInt(std::u16string_view text) {
 }
 
 double ParseDouble(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpaceUnit(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     // A number is plain ASCII; copy it to a narrow buffer for the standard parser.
     char buf[512];
     std::size_t n = 0;
@@ -258,14 +260,8 @@ float ParseFloat(std::u16string_view text) {
 }
 
 std::uint32_t ParseUnsigned(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpaceUnit(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     auto digit = [](char16_t c) -> int {
         if (c >= u'0' && c <= u'9')
             return c - u'0';

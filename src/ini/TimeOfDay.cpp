@@ -90,17 +90,11 @@ bool operator<(const TimeOfDay& a, const TimeOfDay& b) {
 }
 
 int TimeOfDay::WriteTo(int handle) const {
-    const std::int32_t fields[3] = {Hour, Minute, Second};
-    return support::HandleWrite(handle, fields, sizeof fields) == static_cast<int>(sizeof fields) ? 1 : 0;
+    return support::WriteFieldTriple(handle, Hour, Minute, Second);
 }
 
 int TimeOfDay::ReadFrom(int handle) {
-    std::int32_t fields[3] = {Hour, Minute, Second};
-    const int got = support::HandleRead(handle, fields, sizeof fields);
-    Hour = fields[0];
-    Minute = fields[1];
-    Second = fields[2];
-    return got == static_cast<int>(sizeof fields) ? 1 : 0;
+    return support::ReadFieldTriple(handle, Hour, Minute, Second);
 }
 
 } // namespace sv2::ini

@@ -253,6 +253,19 @@ bool StartsWith(const std::vector<std::string>& path, const std::vector<std::str
     return true;
 }
 
+// Calls f with each part of an internal path between separators ('\\' or '/'), empty parts
+// included.
+template <typename F> void ForEachPart(std::u16string_view path, F&& f) {
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t next = pos;
+        while (next < path.size() && path[next] != u'\\' && path[next] != u'/')
+            ++next;
+        f(path.substr(pos, next - pos));
+        pos = next + 1;
+    }
+}
+
 } // namespace
 
 void SetWinePrefix(std::optional<std::string> hostFolder) {
@@ -304,20 +317,14 @@ std::optional<std::string> ToHostPath(std::u16string_view internalPath) {
         parts = HostComponents(HostCurrentDirectory());
     }
 
-    std::size_t pos = 0;
-    while (pos <= rest.size()) {
-        std::size_t next = pos;
-        while (next < rest.size() && !isSeparator(rest[next]))
-            ++next;
-        const std::u16string_view part = rest.substr(pos, next - pos);
+    ForEachPart(rest, [&](std::u16string_view part) {
         if (part == u"..") {
             if (!parts.empty())
                 parts.pop_back();
         } else if (!part.empty() && part != u".") {
             parts.push_back(Utf16ToUtf8(part));
         }
-        pos = next + 1;
-    }
+    });
 
     return ResolveBelow(root, parts);
 }
@@ -345,12 +352,7 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
     // directory has no symbolic links in it to make the two differ).
     std::vector<std::string> parts;
     std::size_t leadingUp = 0;
-    std::size_t pos = 0;
-    while (pos <= rest.size()) {
-        std::size_t next = pos;
-        while (next < rest.size() && !isSeparator(rest[next]))
-            ++next;
-        const std::u16string_view part = rest.substr(pos, next - pos);
+    ForEachPart(rest, [&](std::u16string_view part) {
         if (part == u"..") {
             if (!parts.empty())
                 parts.pop_back();
@@ -359,8 +361,7 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
         } else if (!part.empty() && part != u".") {
             parts.push_back(Utf16ToUtf8(part));
         }
-        pos = next + 1;
-    }
+    });
     if (hasDrive)
         return JoinBelow(root, parts, parts.size());
     std::string host;
