@@ -3,6 +3,7 @@
 #include "files/FileManagerInterface.h"
 #include "framework/DebugChannels.h"
 #include "framework/ServicePointers.h"
+#include "ini/BlockCache.h"
 #include "platform/FileIo.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponArray.h"
@@ -61,6 +62,7 @@ namespace {
 class SpanInput {
 public:
     explicit SpanInput(std::span<const std::uint8_t> data) : m_data(data) {}
+    template <std::size_t N> std::size_t TakeSmall(std::uint8_t (&dst)[N]) { return Take(dst, N); }
     // Copies up to n bytes; fewer only at the end of the data.
     std::size_t Take(void* dst, std::size_t n) {
         const std::size_t got = std::min(n, m_data.size() - m_pos);
@@ -77,10 +79,25 @@ private:
 };
 
 // Bytes of an open file-manager handle, pulled in large chunks so that a list of thousands of
-// records costs a few hundred reads, not two per record, and no copy of the whole file is kept.
+// records costs a few dozen reads, not two per record, and no copy of the whole file is kept. The
+// chunk comes from the cache of large blocks, so reading lists again does not make the system
+// provide fresh pages each time.
 class HandleInput {
 public:
-    HandleInput(files::fmgIFileManagerClass& files, int handle) : m_files(files), m_handle(handle) {}
+    // expected is the file's size when known; the chunk is no larger than it needs to be.
+    HandleInput(files::fmgIFileManagerClass& files, int handle, std::optional<std::size_t> expected)
+        : m_files(files), m_handle(handle),
+          m_chunkSize(expected ? std::clamp<std::size_t>(*expected, 1, kLargestChunk) : kLargestChunk) {}
+    // Copies a fixed small number of bytes; in one move when the chunk holds them all, as it does
+    // for nearly every record tag.
+    template <std::size_t N> std::size_t TakeSmall(std::uint8_t (&dst)[N]) {
+        if (m_end - m_pos >= N) {
+            std::memcpy(dst, m_buffer.data() + m_pos, N);
+            m_pos += N;
+            return N;
+        }
+        return Take(dst, N);
+    }
     std::size_t Take(void* dst, std::size_t n) {
         auto* out = static_cast<std::uint8_t*>(dst);
         std::size_t done = 0;
@@ -88,7 +105,7 @@ public:
             if (m_pos == m_end && !Refill())
                 break;
             const std::size_t got = std::min(n - done, m_end - m_pos);
-            std::memcpy(out + done, m_buffer.get() + m_pos, got);
+            std::memcpy(out + done, m_buffer.data() + m_pos, got);
             m_pos += got;
             done += got;
         }
@@ -96,13 +113,15 @@ public:
     }
 
 private:
-    static constexpr int kChunk = 1 << 16;
+    // Large enough that the system calls cost little beside the copying, small enough to stay in
+    // the processor's caches while the records are copied out of it.
+    static constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
     bool Refill() {
         if (m_atEnd)
             return false;
         if (!m_buffer)
-            m_buffer = std::make_unique<std::uint8_t[]>(kChunk);
-        const int got = m_files.Read(m_handle, m_buffer.get(), kChunk);
+            m_buffer = ini::CachedBlock(m_chunkSize);
+        const int got = m_files.Read(m_handle, m_buffer.data(), static_cast<int>(m_chunkSize));
         m_pos = 0;
         m_end = got > 0 ? static_cast<std::size_t>(got) : 0;
         m_atEnd = m_end == 0;
@@ -111,7 +130,8 @@ private:
 
     files::fmgIFileManagerClass& m_files;
     int m_handle;
-    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_chunkSize;
+    ini::CachedBlock m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;
@@ -156,7 +176,7 @@ ListFileResult ParseInput(Input& input, std::optional<std::size_t> size, WeaponA
     for (int i = 0; i < result.count; ++i) {
         result.offset = pos;
         std::uint8_t tagBytes[4];
-        if (input.Take(tagBytes, 4) < 4) {
+        if (input.TakeSmall(tagBytes) < 4) {
             result.error = ListFileError::ShortRecord;
             return result;
         }
@@ -167,11 +187,13 @@ ListFileResult ParseInput(Input& input, std::optional<std::size_t> size, WeaponA
             result.tag = tag;
             return result;
         }
-        std::unique_ptr<WeaponRecord> record(new WeaponRecord());
+        std::unique_ptr<WeaponRecord> record(new WeaponRecord(WeaponRecord::Unfilled{}));
         if (input.Take(record->bytes, bodySize) < bodySize) {
             result.error = ListFileError::ShortRecord;
             return result;
         }
+        // What the stored record does not cover is zero, as in any new record.
+        std::memset(record->bytes + bodySize, 0, sizeof record->bytes - bodySize);
         record->common.RuntimePointer = 0;
         record->common.WeaponValue = ComputeWeaponValue(*record);
         if (!array.Append(record)) {
@@ -202,10 +224,10 @@ ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int ex
         return result;
     }
     const int size = files->GetSize(kWeaponListFileName, source);
-    HandleInput input(*files, handle);
-    ListFileResult result = ParseInput(
-        input, size > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(size)) : std::nullopt, array,
-        extraCapacity);
+    const std::optional<std::size_t> known =
+        size > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(size)) : std::nullopt;
+    HandleInput input(*files, handle, known);
+    ListFileResult result = ParseInput(input, known, array, extraCapacity);
     files->Close(handle);
     return result;
 }

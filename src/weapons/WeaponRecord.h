@@ -24,6 +24,10 @@ namespace sv2::weapons {
 union WeaponRecord {
     // Zero-filled, as every record starts.
     WeaponRecord() : bytes{} {}
+    // Storage left as it is, for a reader that writes every byte itself (copying a stored record
+    // and zero-filling the rest), so that the bytes are not written twice.
+    struct Unfilled {};
+    explicit WeaponRecord(Unfilled) {}
 
     std::uint8_t bytes[kMaxRecordSize];
     CommonPart common;
