@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -390,6 +392,30 @@ TEST_F(ReadThroughFileManagerTest, SourceSelectsDiskOrCatalog) {
     ASSERT_TRUE(ParseWeaponList(MixedFileBytes(2), parsed, 0).Ok());
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(RecordsEqual(*disk.At(i), *parsed.At(i)), 1) << i;
+}
+
+// A list larger than the reader's chunk, so that records and tags straddle chunk boundaries.
+// Every record equals what the bytes parse to, and the room beyond a record's size is zero, as in
+// any new record, whatever the memory held before.
+TEST_F(ReadThroughFileManagerTest, LargeListReadsInChunksAndZeroFillsTheRest) {
+    const std::vector<std::uint8_t> bytes = MixedFileBytes(150);
+    ASSERT_GT(bytes.size(), std::size_t{1} << 20);
+    WriteDisk(bytes);
+    WeaponArray disk;
+    ASSERT_EQ(ReadWeaponListFile(1, disk, 0), 1);
+    WeaponArray parsed;
+    ASSERT_TRUE(ParseWeaponList(bytes, parsed, 0).Ok());
+    ASSERT_EQ(disk.Count(), parsed.Count());
+    for (int i = 0; i < disk.Count(); ++i) {
+        ASSERT_EQ(RecordsEqual(*disk.At(i), *parsed.At(i)), 1) << i;
+        for (const WeaponArray* array : {&disk, &parsed}) {
+            const WeaponRecord& r = *array->At(i);
+            const std::size_t size = RecordSize(r.Type());
+            ASSERT_TRUE(
+                std::all_of(r.bytes + size, r.bytes + sizeof r.bytes, [](std::uint8_t b) { return b == 0; }))
+                << "record " << i << " of type " << r.Type();
+        }
+    }
 }
 
 TEST_F(ReadThroughFileManagerTest, MissingOrDamagedFileGivesZero) {
