@@ -332,9 +332,9 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
 
 std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
     // The first weapon may sit in a plain "WeaponData" section.
-    const bool plain = number <= 1 && doc.HasSection(u"WeaponData") != 0;
-    const ini::IniSection* section =
-        doc.FindSection(plain ? std::u16string(u"WeaponData") : NumberedSectionName(number));
+    const ini::IniSection* section = number <= 1 ? doc.FindSection(u"WeaponData") : nullptr;
+    if (!section)
+        section = doc.FindSection(NumberedSectionName(number));
     if (!section)
         return nullptr;
     // The section's own name, which the document recognises without comparing it, key after key.
