@@ -86,8 +86,18 @@ GameFolderResult FindGameFolder(const GameFolderSources& sources) {
         }
     }
     if (!entered) {
+        // The start folder's parent by its path, not by "..": when the start folder was reached
+        // through a link, ".." would lead beside the link's target instead.
         result.source = GameFolderResult::Source::BesideStartFolder;
-        files::ChangeFolder(u"..");
+        std::u16string trimmed = sources.startFolder;
+        while (trimmed.size() > 3 && trimmed.back() == u'\\')
+            trimmed.pop_back();
+        std::u16string parent;
+        if (files::GetFolderPart(trimmed, parent) && !parent.empty()) {
+            if (parent.size() == 2 && parent[1] == u':')
+                parent += u'\\';
+            files::ChangeFolder(parent);
+        }
         files::ChangeFolder(kFallbackGameFolder);
     }
     files::GetCurrentFolder(result.gameFolder);

@@ -2,7 +2,7 @@
 
 #include "editor/ModWorkspace.h"
 #include "editor/SavedGameListing.h"
-#include "editor/SubfolderNames.h"
+#include "editor/SubfolderWalk.h"
 #include "editor/WeaponNameIndex.h"
 #include "editor/WeaponNameSafety.h"
 #include "files/FileManagerInterface.h"
@@ -51,8 +51,8 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
         files::PopFolder();
         return;
     }
-    const std::vector<std::u16string> folders = ListSubfolderNames();
-    const int extraRoom = static_cast<int>(folders.size());
+    SubfolderWalk walk;
+    const int extraRoom = static_cast<int>(walk.Names().size());
     if (files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly)) {
         workspace.mod.Free();
         if (weapons::ReadWeaponListFile(files::kSourceDiskOnly, workspace.mod, extraRoom))
@@ -64,8 +64,8 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     }
 
     WeaponNameIndex index(workspace.mod);
-    for (const std::u16string& folder : folders) {
-        if (!IsSafeWeaponFolderName(folder) || !files::ChangeFolder(folder))
+    for (const std::u16string& folder : walk.Names()) {
+        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
             continue;
         if (auto record = weapons::ReadWeaponFolder(folder)) {
             const std::u16string name(WeaponName(*record));
@@ -78,7 +78,7 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
                 workspace.modFromFolder.push_back(true);
             }
         }
-        files::ChangeFolder(u"..");
+        walk.Leave();
     }
     files::PopFolder();
 }

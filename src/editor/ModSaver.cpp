@@ -1,7 +1,7 @@
 #include "editor/ModSaver.h"
 
 #include "editor/ModWorkspace.h"
-#include "editor/SubfolderNames.h"
+#include "editor/SubfolderWalk.h"
 #include "editor/WeaponNameIndex.h"
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
@@ -176,19 +176,23 @@ SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPromp
     std::unordered_set<std::u16string> listNames;
     for (const weapons::WeaponRecord* record : workspace.list)
         listNames.insert(WeaponNameKey(WeaponName(*record)));
-    std::vector<std::u16string> folders;
+    SubfolderWalk walk;
     std::unordered_set<std::u16string> folderNames;
-    for (std::u16string& folder : ListSubfolderNames()) {
-        if (!IsSafeWeaponFolderName(folder))
-            continue;
-        folderNames.insert(WeaponNameKey(folder));
-        folders.push_back(std::move(folder));
+    for (const std::u16string& folder : walk.Names()) {
+        if (IsSafeWeaponFolderName(folder))
+            folderNames.insert(WeaponNameKey(folder));
     }
 
-    // 2. Retire the folders of weapons that left the list.
-    for (const std::u16string& folder : folders) {
-        if (listNames.contains(WeaponNameKey(folder)) || !files::ChangeFolder(folder))
+    // 2. Retire the folders of weapons that left the list. Every folder is entered in listing
+    // order, as the load entered them, so a link to a folder already seen is passed over here
+    // just as the load passed over it.
+    for (const std::u16string& folder : walk.Names()) {
+        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
             continue;
+        if (listNames.contains(WeaponNameKey(folder))) {
+            walk.Leave();
+            continue;
+        }
         const std::u16string iniName = WeaponIniFileName(folder);
         if (!iniName.empty() && files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
             const std::u16string retired = folder + std::u16string(kRetiredSuffix);
@@ -197,7 +201,7 @@ SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPromp
             if (files::MoveFileTo(retired, iniName))
                 outcome.retiredFolders.push_back(folder);
         }
-        files::ChangeFolder(weaponsFolder);
+        walk.Leave();
     }
 
     // 4 (planned first). Which weapons get their folders written.

@@ -1,7 +1,7 @@
 #include "editor/SavedGameListing.h"
 
 #include "editor/ModDirectory.h"
-#include "editor/SubfolderNames.h"
+#include "editor/SubfolderWalk.h"
 #include "editor/WeaponNameIndex.h"
 #include "editor/WeaponNameSafety.h"
 #include "files/FileManagerInterface.h"
@@ -62,8 +62,9 @@ int CountModWeapons(const weapons::WeaponArray& stock) {
     // Names already counted: the base list, and every new folder weapon so far (two folders whose
     // names differ only in case load as one weapon).
     WeaponNameIndex counted(ownList ? modList : stock);
-    for (const std::u16string& folder : ListSubfolderNames()) {
-        if (!IsSafeWeaponFolderName(folder) || !files::ChangeFolder(folder))
+    SubfolderWalk walk;
+    for (const std::u16string& folder : walk.Names()) {
+        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
             continue;
         if (const auto record = weapons::ReadWeaponFolder(folder)) {
             const std::u16string_view name = WeaponName(*record);
@@ -72,7 +73,7 @@ int CountModWeapons(const weapons::WeaponArray& stock) {
                 counted.Add(name, count);
             }
         }
-        files::ChangeFolder(u"..");
+        walk.Leave();
     }
     files::PopFolder();
     return count;
@@ -83,8 +84,9 @@ std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
     std::vector<SavedGameRow> rows;
     if (!files::ChangeFolder(savedGamesRoot))
         return rows;
-    for (const std::u16string& folder : ListSubfolderNames()) {
-        if (!IsSafeWeaponFolderName(folder) || !files::ChangeFolder(folder))
+    SubfolderWalk walk;
+    for (const std::u16string& folder : walk.Names()) {
+        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
             continue;
         if (files::FileExists(kOptionsFileName, files::kSourceDiskThenCatalogs)) {
             ini::IniFile options;
@@ -98,7 +100,7 @@ std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
             }
             options.Close();
         }
-        files::ChangeFolder(savedGamesRoot);
+        walk.Leave();
     }
     return rows;
 }

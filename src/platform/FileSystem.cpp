@@ -134,6 +134,19 @@ bool RenameFile(std::u16string_view from, std::u16string_view to) {
     return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
 }
 
+std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {
+    std::optional<FolderIdentity> identity;
+    OnHostPath(path, [&identity](const std::string& host) {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        identity =
+            FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        return true;
+    });
+    return identity;
+}
+
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
     std::unique_ptr<DIR, DirCloser> dir;
     std::string host;

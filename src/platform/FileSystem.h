@@ -40,6 +40,15 @@ bool DeleteFile(std::u16string_view path);
 // the old or the new file, never neither), as POSIX rename does.
 bool RenameFile(std::u16string_view from, std::u16string_view to);
 
+// What tells two paths to one folder apart from two folders: the device and node numbers of the
+// folder a path leads to (links followed). nullopt when path is not a folder.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path);
+
 // The entries of a folder, without "." and "..", in NTFS order: CompareNoCase (CaseFolding.h) of
 // the names, ties between names that differ only in case broken by plain code-unit order. This is
 // the order a Windows program sees, not the host's directory order. nullopt when the folder

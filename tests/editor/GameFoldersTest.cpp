@@ -109,6 +109,18 @@ TEST_F(GameFoldersTest, WithoutObjectsNothingIsMountedAndTheStockListStaysEmpty)
     EXPECT_EQ(stock.Count(), 0);
 }
 
+TEST_F(GameFoldersTest, TheFallbackIsBesideTheStartFolderAsNamedNotBesideALinksTarget) {
+    // The program's folder is a link into another tree; the game stands beside the link.
+    MakeGame("apps/Sky Vane 2", 1);
+    tmp.MakeFolders("real/bin");
+    std::filesystem::create_directory_symlink(tmp.Path() / "real/bin", tmp.Path() / "apps/bin");
+    editor::GameFolderSources sources;
+    sources.startFolder = tmp.Internal("apps/bin");
+    const GameFolderResult result = editor::FindGameFolder(sources);
+    EXPECT_EQ(result.gameFolder, tmp.Internal("apps/Sky Vane 2"));
+    EXPECT_TRUE(result.catalogMounted);
+}
+
 TEST_F(GameFoldersTest, TheStockListComesFromCatalogsOnly) {
     MakeGame("game", 2);
     // A list file on disk in the Objects folder is not the stock list.
