@@ -3,10 +3,10 @@
 // saving after 20 changes at 1,000 and 5,000 weapons, whose cost must grow no faster than the
 // weapon count.
 
-#include "editor/ModLoader.h"
-#include "editor/ModSaver.h"
-#include "editor/ModWorkspace.h"
-#include "editor/SavedGameListing.h"
+#include "mods/ModLoader.h"
+#include "mods/ModSaver.h"
+#include "mods/ModWorkspace.h"
+#include "mods/SavedGameListing.h"
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
 #include "framework/SaveChangesPrompt.h"
@@ -110,7 +110,7 @@ ModTree BuildMod(const std::string& name, int stockCount, int folders, int overr
     return tree;
 }
 
-void FillStock(editor::ModWorkspace& ws, const ModTree& tree) {
+void FillStock(mods::ModWorkspace& ws, const ModTree& tree) {
     ws.stock.Free();
     for (const auto& r : tree.stock) {
         auto copy = weapons::CopyRecord(*r);
@@ -125,24 +125,24 @@ const ModTree& LargeMod() {
 
 void BM_CountModWeapons(benchmark::State& state) {
     const ModTree& tree = LargeMod();
-    editor::ModWorkspace ws;
+    mods::ModWorkspace ws;
     FillStock(ws, tree);
     files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
     int count = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(count = editor::CountModWeapons(ws.stock));
+        benchmark::DoNotOptimize(count = mods::CountModWeapons(ws.stock));
     state.counters["weapons"] = count;
 }
 BENCHMARK(BM_CountModWeapons)->Unit(benchmark::kMillisecond);
 
 void BM_LoadModWeapons(benchmark::State& state) {
     const ModTree& tree = LargeMod();
-    editor::ModWorkspace ws;
+    mods::ModWorkspace ws;
     FillStock(ws, tree);
     const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
     for (auto _ : state) {
         files::ChangeFolder(savedGame);
-        editor::LoadModWeapons(ws, u"");
+        mods::LoadModWeapons(ws, u"");
     }
     state.counters["weapons"] = ws.mod.Count();
 }
@@ -184,11 +184,11 @@ void BM_SaveToModFolder(benchmark::State& state) {
                  .first;
     }
     const ModTree& tree = it->second;
-    editor::ModWorkspace ws;
+    mods::ModWorkspace ws;
     FillStock(ws, tree);
     files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
-    editor::LoadModWeapons(ws, u"");
-    editor::CopyModToList(ws);
+    mods::LoadModWeapons(ws, u"");
+    mods::CopyModToList(ws);
     // Twenty weapons spread over the list differ from what was loaded, so every save writes them.
     const int step = ws.list.Count() / 20;
     for (int i = 0; i < 20; ++i)
@@ -197,7 +197,7 @@ void BM_SaveToModFolder(benchmark::State& state) {
     std::size_t written = 0;
     for (auto _ : state) {
         prompt.SetModified(true);
-        const editor::SaveOutcome outcome = editor::SaveToModFolder(ws, prompt);
+        const mods::SaveOutcome outcome = mods::SaveToModFolder(ws, prompt);
         written = outcome.writtenWeapons.size();
         if (!outcome.Succeeded())
             state.SkipWithError("save failed");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FolderSelection.h"
+#include "mods/FolderSelection.h"
 #include "files/FileManager.h"
 #include "framework/ServiceStartup.h"
 #include "framework/UserBaseFolder.h"
@@ -18,7 +18,7 @@ public:
     FolderDialogRun(const std::optional<std::string>& gameDir, const std::optional<std::string>& userDir)
         : m_upper{&files::fmgFileManagerClass::Instance(), nullptr, nullptr} {
         framework::StartServices(m_upper);
-        editor::GameFolderSources sources = editor::GameFolderSources::FromEnvironment();
+        mods::GameFolderSources sources = mods::GameFolderSources::FromEnvironment();
         if (gameDir)
             sources.gameDirSetting = *gameDir;
         const std::u16string userFolder =
@@ -32,11 +32,11 @@ public:
     FolderDialogRun(const FolderDialogRun&) = delete;
     FolderDialogRun& operator=(const FolderDialogRun&) = delete;
 
-    editor::FolderSelection& Selection() { return m_selection; }
+    mods::FolderSelection& Selection() { return m_selection; }
 
 private:
     framework::UpperServices m_upper;
-    editor::FolderSelection m_selection;
+    mods::FolderSelection m_selection;
 };
 
 } // namespace sv2::cli

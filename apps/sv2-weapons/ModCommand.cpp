@@ -1,10 +1,8 @@
 #include "Commands.h"
 
-#if SV2_HAVE_EDITOR
-
 #include "FolderDialogRun.h"
 
-#include "editor/WeaponNameSafety.h"
+#include "mods/WeaponNameSafety.h"
 #include "platform/TextEncoding.h"
 #include "weapons/WeaponArray.h"
 
@@ -42,13 +40,13 @@ int RunMod(const Arguments& args) {
     if (!savedGame)
         return Usage();
     // The name is one folder below the saved-games folder, never a path.
-    if (!editor::IsSafeWeaponFolderName(platform::Utf8ToUtf16(*savedGame))) {
+    if (!mods::IsSafeWeaponFolderName(platform::Utf8ToUtf16(*savedGame))) {
         std::fprintf(stderr, "sv2-weapons mod: %s: not a saved-game folder name\n", savedGame->c_str());
         return 1;
     }
 
     FolderDialogRun run(gameDir, userDir);
-    editor::FolderSelection& selection = run.Selection();
+    mods::FolderSelection& selection = run.Selection();
     if (!selection.OpenSavedGame(platform::Utf8ToUtf16(*savedGame))) {
         std::fprintf(stderr, "sv2-weapons mod: %s: no such saved game in %s\n", savedGame->c_str(),
                      platform::Utf16ToUtf8(selection.SavedGamesRoot()).c_str());
@@ -59,5 +57,3 @@ int RunMod(const Arguments& args) {
 }
 
 } // namespace sv2::cli
-
-#endif

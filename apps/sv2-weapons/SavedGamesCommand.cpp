@@ -1,7 +1,5 @@
 #include "Commands.h"
 
-#if SV2_HAVE_EDITOR
-
 #include "FolderDialogRun.h"
 
 #include "platform/TextEncoding.h"
@@ -30,11 +28,9 @@ int RunSavedGames(const Arguments& args) {
             return Usage();
     }
     FolderDialogRun run(gameDir, userDir);
-    for (const editor::SavedGameRow& row : run.Selection().Rows())
+    for (const mods::SavedGameRow& row : run.Selection().Rows())
         std::printf("%s\t%d\n", platform::Utf16ToUtf8(row.folderName).c_str(), row.weaponCount);
     return 0;
 }
 
 } // namespace sv2::cli
-
-#endif

@@ -11,27 +11,14 @@ struct Command {
     std::string_view usage;
 };
 
-#if SV2_HAVE_EDITOR
-constexpr auto kRunSavedGames = sv2::cli::RunSavedGames;
-constexpr auto kRunMod = sv2::cli::RunMod;
-#else
-// Built without the editor layer: its commands are listed, and only say what they need.
-int NeedsEditor(const sv2::cli::Arguments&) {
-    std::fprintf(stderr, "sv2-weapons: this command needs the editor layer (a build with SV2_QT on)\n");
-    return 1;
-}
-constexpr auto kRunSavedGames = NeedsEditor;
-constexpr auto kRunMod = NeedsEditor;
-#endif
-
 constexpr Command kCommands[] = {
     {"catalog", sv2::cli::RunCatalog,
      "catalog list|extract|build ...   read, unpack or write catalog archives"},
     {"dump", sv2::cli::RunDump, "dump FILE [--json]               list the weapons of a weapon list file"},
     {"convert", sv2::cli::RunConvert, "convert IN OUT [--both]          weapon list file <-> list INI file"},
-    {"saved-games", kRunSavedGames,
+    {"saved-games", sv2::cli::RunSavedGames,
      "saved-games [--game-dir D] [--user-dir D]       saved games with mods: name, weapon count"},
-    {"mod", kRunMod,
+    {"mod", sv2::cli::RunMod,
      "mod list NAME [--json] [--game-dir D] [--user-dir D]   the weapons a saved game's mod loads"},
 };
 

@@ -9,7 +9,7 @@
 //
 // Every weapon, value and name is invented.
 
-#include "editor/GameFolders.h"
+#include "mods/GameFolders.h"
 #include "files/CatalogBuilder.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
@@ -425,10 +425,10 @@ bool Generate(const fs::path& out) {
 
 // Whether the editor would find a real game installation without the demo.
 bool HasGame() {
-    if (const char* dir = std::getenv(editor::kGameFolderVariable); dir && *dir)
+    if (const char* dir = std::getenv(mods::kGameFolderVariable); dir && *dir)
         return true;
     if (const auto prefix = platform::GetWinePrefix(); prefix && !prefix->empty()) {
-        if (editor::ReadRegisteredGameFolder(*prefix + "/system.reg"))
+        if (mods::ReadRegisteredGameFolder(*prefix + "/system.reg"))
             return true;
     }
     return platform::FolderExists(

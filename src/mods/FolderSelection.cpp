@@ -1,0 +1,54 @@
+#include "mods/FolderSelection.h"
+
+#include "mods/ModLoader.h"
+#include "files/FolderUtils.h"
+#include "files/PathUtils.h"
+#include "ini/IniFile.h"
+
+namespace sv2::mods {
+
+void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSources& sources) {
+    Finish();
+    m_started = true;
+    m_savedGamesRoot = EnsureSavedGamesRoot(userFolder);
+    m_game = FindGameFolder(sources);
+    ReadStockWeapons(m_workspace.stock);
+    m_rows.clear();
+    if (!m_savedGamesRoot.empty())
+        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock);
+}
+
+bool FolderSelection::OpenSavedGame(std::u16string_view folderName) {
+    CloseSavedGame();
+    std::u16string folder;
+    if (m_savedGamesRoot.empty() || folderName.empty() ||
+        !files::JoinPath(folderName, m_savedGamesRoot, folder) || !files::ChangeFolder(folder))
+        return false;
+    ini::IniFile options;
+    options.Open(kOptionsFileName);
+    LoadModWeapons(m_workspace, ReadModDirectory(options));
+    options.Close();
+    m_workspace.savedGameName = std::u16string(folderName.substr(0, files::kMaxPath - 1));
+    CopyModToList(m_workspace);
+    return true;
+}
+
+void FolderSelection::CloseSavedGame() {
+    m_workspace.list.Free();
+    m_workspace.mod.Free();
+    m_workspace.modFromFolder.clear();
+    m_workspace.savedGameName.clear();
+    m_workspace.modFolder.clear();
+    m_workspace.modWeaponsFolder.clear();
+}
+
+void FolderSelection::Finish() {
+    if (!m_started)
+        return;
+    m_started = false;
+    CloseSavedGame();
+    m_workspace.stock.Free();
+    UnmountGameCatalog();
+}
+
+} // namespace sv2::mods

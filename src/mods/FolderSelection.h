@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mods/GameFolders.h"
+#include "mods/ModWorkspace.h"
+#include "mods/SavedGameListing.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv2::mods {
+
+// What the folder-selection dialog does, without its widgets, so that the dialog and the command
+// line share it. One object covers one run: Start finds the game, mounts its stock catalog, reads
+// the stock weapons and lists the saved games; OpenSavedGame loads one mod for editing;
+// CloseSavedGame drops it again; Finish (also run by the destructor) frees the stock weapons and
+// unmounts the catalog.
+class FolderSelection final {
+public:
+    FolderSelection() = default;
+    ~FolderSelection() { Finish(); }
+    FolderSelection(const FolderSelection&) = delete;
+    FolderSelection& operator=(const FolderSelection&) = delete;
+
+    // userFolder is the per-user base folder (the shell's user folder 2). The Keldrake folder is
+    // created below it when missing. The current directory ends in that folder.
+    void Start(std::u16string_view userFolder, const GameFolderSources& sources);
+
+    [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }
+    [[nodiscard]] const GameFolderResult& Game() const { return m_game; }
+    [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
+    [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
+
+    // The dialog's OK on a row: enters the saved-game folder, reads its Mods/Directory and loads
+    // the mod (the current directory ends in the mod's root), sets the saved-game name and copies
+    // every loaded weapon into the list. False, with nothing loaded, when the folder cannot be
+    // entered (a mod must never be loaded from, and later saved into, some other folder).
+    bool OpenSavedGame(std::u16string_view folderName);
+    // After the main window: the list and the loaded mod weapons are freed.
+    void CloseSavedGame();
+    // The end of the dialog, by OK or Cancel: the stock weapons are freed and the catalog unmounted.
+    void Finish();
+
+private:
+    ModWorkspace m_workspace;
+    GameFolderResult m_game;
+    std::u16string m_savedGamesRoot;
+    std::vector<SavedGameRow> m_rows;
+    bool m_started = false;
+};
+
+} // namespace sv2::mods

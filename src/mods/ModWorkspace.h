@@ -1,0 +1,32 @@
+#pragma once
+
+#include "weapons/WeaponArray.h"
+#include "weapons/WeaponList.h"
+
+#include <string>
+#include <vector>
+
+namespace sv2::mods {
+
+// The weapons of one editing run and where they live. The folder dialog fills the stock array
+// once; loading a mod fills the mod array (the weapons as loaded, what a save compares against)
+// and the list (the weapons being edited); saving writes the list into the mod folder.
+struct ModWorkspace {
+    weapons::WeaponArray stock; // the game's stock weapons (StockWeaponArray)
+    weapons::WeaponArray mod;   // the mod's weapons as loaded (ModWeaponArray)
+    // One flag per record of `mod`: true when the record was read from a weapon folder, false
+    // when it came from the mod's own list file or from the stock copy. A save uses it to tell
+    // whether an unchanged weapon is kept on disk by its folder.
+    std::vector<bool> modFromFolder;
+    weapons::WeaponList list; // the weapons being edited (WeaponList)
+
+    std::u16string savedGameName;    // the chosen saved-game folder's name
+    std::u16string modFolder;        // the mod's root folder (internal path)
+    std::u16string modWeaponsFolder; // its Objects\Weapons folder (internal path)
+};
+
+// Appends a copy of every mod record, in order, to the list (the list is not emptied first).
+// A copy that cannot be made is left out.
+void CopyModToList(ModWorkspace& workspace);
+
+} // namespace sv2::mods

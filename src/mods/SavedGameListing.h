@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv2::ini {
+class IniFile;
+}
+namespace sv2::weapons {
+class WeaponArray;
+}
+
+namespace sv2::mods {
+
+// Which saved-game folders hold mods for this game, and how many weapons each would show.
+
+inline constexpr std::u16string_view kOptionsFileName = u"Options.ini";
+inline constexpr std::u16string_view kModsSection = u"Mods";
+inline constexpr std::u16string_view kModsEnabledKey = u"ModsEnabled";
+inline constexpr std::u16string_view kEditorsKey = u"Editors";
+inline constexpr std::u16string_view kDirectoryKey = u"Directory";
+inline constexpr std::u16string_view kMergedTitlesSection = u"MergedTitles";
+// The editor name a saved game's Options.ini must give when it names one.
+inline constexpr std::u16string_view kEditorName = u"Skyvane2";
+// The titles of MergedTitles that count for this game; only their presence is looked at.
+inline constexpr std::u16string_view kMergedTitles[] = {u"Skyvane2", u"Skyvane2 Monsoon",
+                                                        u"Skyvane2 Frontier", u"Skyvane2 Levant"};
+
+// The listing rule of one saved game's Options.ini:
+//   - Mods/ModsEnabled must read true (the default);
+//   - Mods/Editors, when present, decides alone: it must equal "Skyvane2" ignoring case;
+//   - without it, the folder is listed when there is no MergedTitles section, or when that section
+//     has at least one of the four titles.
+bool ListsForThisEditor(ini::IniFile& options);
+
+// Mods/Directory of an Options.ini (default empty), at most 259 characters.
+std::u16string ReadModDirectory(ini::IniFile& options);
+
+// Enters the mod's root from the saved-game folder: the Directory subfolder when it is a safe
+// subfolder path (see ModDirectory.h) that can be entered; otherwise the current directory, the
+// saved-game folder, stays the root. True when the subfolder was entered.
+bool EnterModRoot(std::u16string_view directory);
+
+// The number of weapons a mod would show, counted in the current directory (a mod's root folder):
+// the mod's own WeaponData.dat (disk only) or else the stock list, plus every weapon folder whose
+// weapon reads and is not in that list. The current directory is restored.
+int CountModWeapons(const weapons::WeaponArray& stock);
+
+// One row of the folder dialog.
+struct SavedGameRow {
+    std::u16string folderName;
+    int weaponCount = 0;
+};
+
+// The rows of the folder dialog, in the order the folder listing gives the saved-game folders:
+// every subfolder of savedGamesRoot that can be entered and has an Options.ini (disk or catalog)
+// that lists it for this editor, each with CountModWeapons of its mod root. Folders left out are
+// left out silently. The current directory ends in savedGamesRoot (when it can be entered).
+std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
+                                         const weapons::WeaponArray& stock);
+
+} // namespace sv2::mods

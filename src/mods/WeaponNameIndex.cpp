@@ -1,0 +1,34 @@
+#include "mods/WeaponNameIndex.h"
+
+#include "platform/CaseFolding.h"
+#include "weapons/WeaponArray.h"
+
+namespace sv2::mods {
+
+std::u16string WeaponNameKey(std::u16string_view name) {
+    std::u16string key(name);
+    for (char16_t& c : key)
+        c = platform::ToUpperChar(c);
+    return key;
+}
+
+WeaponNameIndex::WeaponNameIndex(const weapons::WeaponArray& array) {
+    m_first.reserve(static_cast<std::size_t>(array.Count()));
+    int index = 0;
+    for (const auto& record : array.Records()) {
+        if (record)
+            Add(WeaponName(*record), index);
+        ++index;
+    }
+}
+
+int WeaponNameIndex::Find(std::u16string_view name) const {
+    const auto it = m_first.find(WeaponNameKey(name));
+    return it == m_first.end() ? -1 : it->second;
+}
+
+void WeaponNameIndex::Add(std::u16string_view name, int index) {
+    m_first.emplace(WeaponNameKey(name), index);
+}
+
+} // namespace sv2::mods

@@ -1,0 +1,68 @@
+#include "ModWorkflowFixture.h"
+
+#include "mods/FolderSelection.h"
+#include "platform/FileSystem.h"
+#include "weapons/WeaponListFile.h"
+
+namespace {
+
+using namespace sv2;
+using sv2::testing::MakeWeapon;
+using sv2::testing::ModWorkflowTest;
+
+class FolderSelectionTest : public ModWorkflowTest {
+protected:
+    mods::GameFolderSources Sources() const {
+        mods::GameFolderSources sources;
+        sources.startFolder = tmp.Internal();
+        sources.gameDirSetting = tmp.Host("game");
+        return sources;
+    }
+};
+
+TEST_F(FolderSelectionTest, StartListsOpenLoadsAndFinishUnmounts) {
+    MakeStock(3);
+    tree.WriteGameCatalog("game", StockPointers());
+    auto extra = MakeWeapon(5, u"Tank9", 900.0f);
+    tree.WriteSavedGame(Saved("Listed"), "[Mods]\r\nDirectory=Mod\r\n");
+    tree.WriteWeaponFolder(Saved("Listed") + "/Mod/Objects/Weapons", "Tank9", *extra);
+    tree.WriteSavedGame(Saved("Off"), "[Mods]\r\nModsEnabled=FALSE\r\n");
+    tmp.MakeFolders("user");
+
+    mods::FolderSelection selection;
+    selection.Start(tmp.Internal("user"), Sources());
+    EXPECT_TRUE(selection.Game().catalogMounted);
+    EXPECT_EQ(selection.SavedGamesRoot(), tmp.Internal("user/Keldrake"));
+    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal("user/Keldrake"));
+    ASSERT_EQ(selection.Rows().size(), 1u);
+    EXPECT_EQ(selection.Rows()[0].folderName, u"Listed");
+    EXPECT_EQ(selection.Rows()[0].weaponCount, 4);
+
+    ASSERT_TRUE(selection.OpenSavedGame(u"Listed"));
+    mods::ModWorkspace& ws = selection.Workspace();
+    EXPECT_EQ(ws.savedGameName, u"Listed");
+    EXPECT_EQ(ws.modFolder, tmp.Internal(Saved("Listed") + "/Mod"));
+    EXPECT_EQ(Names(ws.list), (std::vector<std::u16string>{u"StockA", u"StockB", u"StockC", u"Tank9"}));
+    EXPECT_EQ(ws.list.Count(), selection.Rows()[0].weaponCount);
+
+    EXPECT_FALSE(selection.OpenSavedGame(u"Missing"));
+    EXPECT_EQ(ws.list.Count(), 0);
+    EXPECT_EQ(ws.mod.Count(), 0);
+    EXPECT_TRUE(ws.modFolder.empty());
+
+    selection.Finish();
+    EXPECT_EQ(ws.stock.Count(), 0);
+    weapons::WeaponArray none;
+    EXPECT_EQ(mods::ReadStockWeapons(none), 0);
+}
+
+TEST_F(FolderSelectionTest, AFirstRunMakesTheKeldrakeFolder) {
+    tmp.MakeFolders("user");
+    mods::FolderSelection selection;
+    selection.Start(tmp.Internal("user"), Sources());
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "user" / "Keldrake"));
+    EXPECT_FALSE(selection.Game().catalogMounted);
+    EXPECT_TRUE(selection.Rows().empty());
+}
+
+} // namespace
