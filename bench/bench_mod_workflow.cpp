@@ -3,14 +3,14 @@
 // saving after 20 changes at 1,000 and 5,000 weapons, whose cost must grow no faster than the
 // weapon count.
 
-#include "mods/ModLoader.h"
-#include "mods/ModSaver.h"
-#include "mods/ModWorkspace.h"
-#include "mods/SavedGameListing.h"
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
 #include "framework/SaveChangesPrompt.h"
 #include "framework/ServicePointers.h"
+#include "mods/ModLoader.h"
+#include "mods/ModSaver.h"
+#include "mods/ModWorkspace.h"
+#include "mods/SavedGameListing.h"
 #include "platform/FileIo.h"
 #include "platform/HostPaths.h"
 #include "weapons/DerivedValues.h"

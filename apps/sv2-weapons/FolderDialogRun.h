@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mods/FolderSelection.h"
 #include "files/FileManager.h"
 #include "framework/ServiceStartup.h"
 #include "framework/UserBaseFolder.h"
+#include "mods/FolderSelection.h"
 #include "platform/HostPaths.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "mods/EditorSettings.h"
 
-#include "mods/GameFolders.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "ini/IniFile.h"
+#include "mods/GameFolders.h"
 
 namespace sv2::mods {
 

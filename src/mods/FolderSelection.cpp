@@ -1,9 +1,9 @@
 #include "mods/FolderSelection.h"
 
-#include "mods/ModLoader.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
+#include "mods/ModLoader.h"
 
 namespace sv2::mods {
 

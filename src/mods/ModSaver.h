@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mods/WeaponNameSafety.h"
 #include "framework/Handles.h"
+#include "mods/WeaponNameSafety.h"
 
 #include <string>
 #include <vector>

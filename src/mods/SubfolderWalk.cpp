@@ -1,8 +1,8 @@
 #include "mods/SubfolderWalk.h"
 
-#include "mods/SubfolderNames.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
+#include "mods/SubfolderNames.h"
 
 namespace sv2::mods {
 

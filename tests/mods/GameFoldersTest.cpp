@@ -1,7 +1,7 @@
 #include "ModWorkflowFixture.h"
 
-#include "mods/GameFolders.h"
 #include "files/FolderUtils.h"
+#include "mods/GameFolders.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // dangling link or a loop is skipped, and none of them derails the folders listed after it.
 #include "ModWorkflowFixture.h"
 
+#include "framework/SaveChangesPrompt.h"
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
 #include "mods/SavedGameListing.h"
-#include "framework/SaveChangesPrompt.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "ModWorkflowFixture.h"
 
-#include "mods/ModLoader.h"
 #include "files/CatalogBuilder.h"
+#include "mods/ModLoader.h"
 #include "platform/FileSystem.h"
 #include "weapons/WeaponListFile.h"
 

@@ -1,10 +1,10 @@
 #include "ModWorkflowFixture.h"
 
-#include "mods/ModLoader.h"
-#include "mods/ModSaver.h"
 #include "files/FolderUtils.h"
 #include "framework/SaveChangesPrompt.h"
 #include "ini/IniFile.h"
+#include "mods/ModLoader.h"
+#include "mods/ModSaver.h"
 #include "platform/FileIo.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"

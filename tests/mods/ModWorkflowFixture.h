@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mods/GameFolders.h"
-#include "mods/ModWorkspace.h"
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
 #include "framework/ScriptedUserPrompts.h"
 #include "framework/ServicePointers.h"
+#include "mods/GameFolders.h"
+#include "mods/ModWorkspace.h"
 #include "platform/TempFolder.h"
 #include "platform/TextEncoding.h"
 #include "support/ModTreeBuilder.h"

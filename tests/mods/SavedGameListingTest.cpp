@@ -1,8 +1,8 @@
 #include "ModWorkflowFixture.h"
 
-#include "mods/SavedGameListing.h"
 #include "files/FolderUtils.h"
 #include "ini/IniFile.h"
+#include "mods/SavedGameListing.h"
 #include "platform/FileSystem.h"
 
 namespace {

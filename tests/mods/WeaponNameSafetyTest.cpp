@@ -57,8 +57,7 @@ TEST(WeaponNameSafetyTest, EveryReasonHasItsOwnText) {
                                         UnsafeNameReason::ReservedDevice};
     for (std::size_t i = 0; i < std::size(reasons); ++i) {
         for (std::size_t j = i + 1; j < std::size(reasons); ++j)
-            EXPECT_NE(sv2::mods::DescribeUnsafeName(reasons[i]),
-                      sv2::mods::DescribeUnsafeName(reasons[j]));
+            EXPECT_NE(sv2::mods::DescribeUnsafeName(reasons[i]), sv2::mods::DescribeUnsafeName(reasons[j]));
     }
 }
 

@@ -9,11 +9,11 @@
 //
 // Every weapon, value and name is invented.
 
-#include "mods/GameFolders.h"
 #include "files/CatalogBuilder.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
+#include "mods/GameFolders.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 #include "platform/HostPaths.h"
