@@ -156,4 +156,48 @@ TEST(WeaponListTest, OwnsItsRecordsAndHandsBackRemovedOnes) {
     // The sanitizer build checks that no record leaked and none was freed twice.
 }
 
+TEST(WeaponListTest, IndexOperationsKeepOrderAndHandRecordsBack) {
+    using Names_t = std::vector<std::u16string>;
+    struct MoveCase {
+        int from, to;
+        Names_t expected;
+    };
+    const MoveCase moves[] = {
+        {0, 4, {u"B", u"C", u"D", u"E", u"A"}}, {4, 0, {u"E", u"A", u"B", u"C", u"D"}},
+        {1, 2, {u"A", u"C", u"B", u"D", u"E"}}, {3, 1, {u"A", u"D", u"B", u"C", u"E"}},
+        {2, 2, {u"A", u"B", u"C", u"D", u"E"}},
+    };
+    for (const MoveCase& c : moves) {
+        WeaponList list;
+        for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"})
+            list.Append(Named(name));
+        const WeaponRecord* moved = &list.At(c.from);
+        list.Move(c.from, c.to);
+        EXPECT_EQ(Names(list), c.expected) << c.from << " -> " << c.to;
+        EXPECT_EQ(&list.At(c.to), moved) << "the record itself moves, it is not copied";
+        EXPECT_EQ(list.CurrentIndex(), -1);
+    }
+
+    WeaponList list;
+    list.Insert(0, Named(u"B"));
+    list.Insert(0, Named(u"A"));
+    list.Insert(2, Named(u"D"));
+    list.Insert(2, Named(u"C"));
+    EXPECT_EQ(Names(list), (Names_t{u"A", u"B", u"C", u"D"}));
+    std::unique_ptr<WeaponRecord> taken = list.Take(1);
+    EXPECT_EQ(FieldText(taken->common.TypeName), u"B");
+    EXPECT_EQ(Names(list), (Names_t{u"A", u"C", u"D"}));
+    std::unique_ptr<WeaponRecord> old = list.Replace(2, std::move(taken));
+    EXPECT_EQ(FieldText(old->common.TypeName), u"D");
+    EXPECT_EQ(Names(list), (Names_t{u"A", u"C", u"B"}));
+
+    list.Seek(2);
+    EXPECT_EQ(list.Search([](const WeaponRecord& r) { return FieldText(r.common.TypeName) == u"A"; }),
+              &list.At(0))
+        << "a search wraps round to the first entry";
+    EXPECT_EQ(list.Search([](const WeaponRecord& r) { return FieldText(r.common.TypeName) == u"Z"; }),
+              nullptr);
+    EXPECT_EQ(list.CurrentIndex(), -1);
+}
+
 } // namespace
