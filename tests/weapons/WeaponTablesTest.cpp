@@ -1,4 +1,5 @@
 #include "weapons/WeaponTables.h"
+#include "weapons/WeaponRowText.h"
 
 #include "weapons/WeaponRecord.h"
 
@@ -66,6 +67,36 @@ TEST(WeaponTablesTest, StationClassColumnFollowsTheRowRules) {
         EXPECT_EQ(StationClassColumnText(record), c.expected)
             << "type " << c.type << " class " << c.stationClass;
     }
+}
+
+TEST(WeaponTablesTest, RowTextsOfTheFourColumns) {
+    struct Case {
+        std::int32_t type;
+        float mass;
+        std::u16string_view dataType;
+        std::u16string_view weight;
+    };
+    const Case cases[] = {
+        {kTypeBomb, 226.4f, u"Bomb", u"226"},
+        {kTypeMissile, 0.0f, u"Missile", u"0"},
+        {kTypeCruiseMissile, 999.5f, u"Cruise Missile", u"1000"},
+        {kTypeStore, 0.49f, u"Misc. Store", u"0"},
+        {kTypeRack, 1500.0f, u"Weapons Rack", u"1500"},
+        {12, 7.0f, u"", u"7"},
+    };
+    for (const Case& c : cases) {
+        WeaponRecord record;
+        record.common.WeaponDataType = c.type;
+        record.common.Mass = c.mass;
+        record.common.StationClass = kStationBOMB;
+        SetFieldText(record.common.TypeName, u"Mk.82 Snakeye");
+        EXPECT_EQ(WeaponColumnText(record, 0), u"Mk.82 Snakeye");
+        EXPECT_EQ(WeaponColumnText(record, 1), c.dataType);
+        EXPECT_EQ(WeaponColumnText(record, 2), c.type == kTypeRack ? u"2BR" : u"BOMB") << c.type;
+        EXPECT_EQ(WeaponColumnText(record, 3), c.weight) << c.mass;
+        EXPECT_EQ(WeaponColumnText(record, 4), u"");
+    }
+    EXPECT_EQ(kWeaponColumns[3].heading, u"Weight (kg)");
 }
 
 } // namespace
