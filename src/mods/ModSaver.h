@@ -16,6 +16,11 @@ struct ModWorkspace;
 
 // The caption of the editor's error boxes.
 inline constexpr std::u16string_view kErrorCaption = u"ERROR!";
+// Why a mod is not saved without the game's stock weapons: a save writes every weapon that differs
+// from stock, so against an empty stock list it would rewrite the mod as if every weapon were new.
+inline constexpr std::u16string_view kNoStockMessage =
+    u"The game's stock weapons could not be read, so the mod cannot be saved: a save compares every "
+    u"weapon with them. Check that the game is installed (or set SV2_GAME_DIR) and start the editor again.";
 // The suffix of a retired weapon INI file ("%s_deleted.BAK" of the folder's name).
 inline constexpr std::u16string_view kRetiredSuffix = u"_deleted.BAK";
 // The suffix of a weapon's data file ("%s_data.INI" of its full name).

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "framework/Handles.h"
+#include "framework/SaveChangesPrompt.h"
+#include "mods/EditorSettings.h"
+#include "mods/ModSaver.h"
+#include "weapons/WeaponList.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sv2::mods {
+
+struct ModWorkspace;
+
+// What one command did to the list: the window turns it into row signals, an undo stack into an
+// undo step. Rows are list indices; the list and its rows always change together.
+struct ListChange {
+    enum class Kind {
+        None,     // the list is as it was (the flag or the selection may still have changed)
+        Inserted, // rows first .. first+count-1 are new
+        Removed,  // rows first .. first+count-1 (as they were numbered before) are gone
+        Moved,    // row first now stands at row to
+        Changed,  // rows first .. first+count-1 hold other values
+        Reset,    // the whole list was replaced
+    };
+    Kind kind = Kind::None;
+    int first = -1;
+    int count = 0;
+    int to = -1;
+    int selection = -1;    // the selected row afterwards, -1 for none
+    bool modified = false; // the modified flag afterwards
+    bool done = true;      // false when the command was refused or failed (its message was shown)
+};
+
+// The user's answer to "Save changes to %s?", asked by the caller before a command that would
+// drop unsaved changes. With nothing modified the caller passes No without asking.
+enum class SaveAnswer { Yes, No, Cancel };
+
+// The weapons of one editing run and every command on them, without a window. The document is the
+// one place that changes the list: the main window, an undo stack and the command line all call
+// these commands, and each reports what it changed.
+//
+// It works on the workspace the folder dialog loaded (stock weapons, the mod as loaded, the list
+// being edited, the mod's folders) and keeps the selection, the modified flag (in the save-changes
+// prompt), CurrentFilePath and the editor settings' three remembered folders. Messages (error
+// boxes, caption "ERROR!") go through the installed user prompts; questions are the caller's.
+class WeaponDocument final {
+public:
+    // The list is shown with row 0 selected; the flag starts cleared.
+    WeaponDocument(ModWorkspace& workspace, EditorSettings settings, framework::WindowHandle owner = nullptr);
+    WeaponDocument(const WeaponDocument&) = delete;
+    WeaponDocument& operator=(const WeaponDocument&) = delete;
+
+    [[nodiscard]] const weapons::WeaponList& List() const;
+    [[nodiscard]] int Count() const { return List().Count(); }
+    [[nodiscard]] const weapons::WeaponRecord& At(int row) const { return List().At(row); }
+    [[nodiscard]] int Selection() const { return m_selection; }
+    [[nodiscard]] bool IsModified() const { return m_prompt.IsModified(); }
+    // True when dropping the list now would lose changes, so the caller must ask first.
+    [[nodiscard]] bool NeedsSaveQuestion() const { return IsModified(); }
+    [[nodiscard]] const std::u16string& SavedGameName() const;
+    [[nodiscard]] const std::u16string& ModFolder() const;
+    [[nodiscard]] const std::u16string& ModWeaponsFolder() const;
+    [[nodiscard]] const std::u16string& CurrentFilePath() const { return m_currentFilePath; }
+    [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
+    [[nodiscard]] bool HasStockWeapons() const;
+    [[nodiscard]] framework::SaveChangesPrompt& Prompt() { return m_prompt; }
+    // True when some weapon of the list has this name, ignoring case.
+    [[nodiscard]] bool HasWeaponNamed(std::u16string_view name) const;
+
+    // Selection. Select takes -1 for none; a row outside the list selects nothing. The list gaining
+    // the focus keeps a selection, or else selects the last row.
+    void Select(int row);
+    void SelectForFocus();
+
+    // The list commands. Those that work on one weapon use the selection and do nothing without one.
+    // New weapon: refused with "Weapon Name %s already exists!" when the name is taken; otherwise
+    // appended and selected.
+    ListChange New(std::unique_ptr<weapons::WeaponRecord> record);
+    // The result of an edit dialog for a row. A record equal byte for byte to the row's one changes
+    // nothing, so opening a weapon and pressing OK leaves the document unmodified.
+    ListChange ReplaceRecord(int row, std::unique_ptr<weapons::WeaponRecord> record);
+    ListChange Copy();
+    ListChange Delete();
+    // steps 1 or 10: each step moves one row and stops at the ends on its own.
+    ListChange MoveUp(int steps);
+    ListChange MoveDown(int steps);
+
+    // Before a command that drops the list (Delete All, Open, Close): Yes saves to the mod and goes
+    // on only when that save succeeded; No goes on; Cancel stops.
+    bool SettleUnsavedChanges(SaveAnswer answer);
+    ListChange DeleteAll(SaveAnswer answer);
+
+    // The file commands, given the path the chooser returned (an internal path).
+    // Open: the list becomes the weapons of a weapon list INI (empty when it holds none). A file
+    // that cannot be read leaves the list and the flag as they were and says so.
+    ListChange Open(std::u16string_view path);
+    // Writes the list as a list file and a list INI side by side; the flag is not changed.
+    ListChange SaveAs(std::u16string_view path);
+    // Appends the weapons of a list INI whose names are not in the list yet.
+    ListChange ImportMerge(std::u16string_view path);
+    // The list becomes a copy of the stock weapons.
+    ListChange RestoreDefault();
+    // Saves into the mod folder. Refused, with a message, when the stock weapons are missing: a
+    // save compares against them, and without them it would rewrite the mod as if every weapon
+    // were new.
+    SaveOutcome SaveToMod();
+
+    // The end of the editing run: after SettleUnsavedChanges said go on, the settings are written
+    // and the list is freed. False when the window must stay open.
+    bool Close(SaveAnswer answer);
+
+private:
+    ListChange Report(ListChange change) const;
+    ListChange MoveSelected(int target);
+    // The list is replaced as a whole by the given one.
+    void ReplaceList(weapons::WeaponList list);
+
+    ModWorkspace& m_workspace;
+    EditorSettings m_settings;
+    framework::SaveChangesPrompt m_prompt;
+    std::u16string m_currentFilePath;
+    int m_selection = -1;
+};
+
+} // namespace sv2::mods
