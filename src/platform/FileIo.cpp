@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -40,8 +41,10 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
                 continue;
             return false;
         }
-        if (written == 0)
+        if (written == 0) {
+            errno = ENOSPC; // a write that takes nothing and names no error: the device is full
             return false;
+        }
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -57,6 +60,74 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+FileError NotRegularFile(mode_t mode) {
+    FileError error;
+    error.kind = FileError::Kind::NotRegular;
+    error.fileType = static_cast<unsigned>(mode & S_IFMT);
+    return error;
+}
+
+FileError ReadOnlyFile() {
+    FileError error;
+    error.kind = FileError::Kind::ReadOnly;
+    error.writing = true;
+    return error;
+}
+
+FileError SystemError(int code, bool writing) {
+    FileError error;
+    error.kind = FileError::Kind::System;
+    error.code = code;
+    error.writing = writing;
+    return error;
+}
+
+// Whether an existing file may be replaced or truncated. The mode bits decide, not access(): the
+// superuser passes every access() test, and a rename over the file ignores its mode altogether, so
+// without this a file the user protected would be replaced without a word. The owner needs the
+// owner's write bit; the superuser needs some write bit; anyone else gets the system's own answer
+// for writing (which knows the groups and access lists).
+bool Replaceable(const std::string& host, const struct stat& st) {
+    const uid_t me = ::geteuid();
+    if (st.st_uid == me)
+        return (st.st_mode & S_IWUSR) != 0;
+    if (me == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Opens a host path for reading when it is a regular file. O_NONBLOCK makes the opening of a FIFO
+// return at once instead of waiting for a writer that may never come; it is cleared again once
+// the file is known to be regular, where it would change nothing anyway.
+int OpenRegularFile(const std::string& host, std::int64_t* size, FileError& error) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = SystemFileError(false);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = SystemFileError(false);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = NotRegularFile(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        error = SystemFileError(false);
+        ::close(fd);
+        return -1;
+    }
+    if (size != nullptr)
+        *size = static_cast<std::int64_t>(st.st_size);
+    error = {};
+    return fd;
+}
+
 std::string UniqueSuffix() {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
@@ -65,25 +136,29 @@ std::string UniqueSuffix() {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path) {
-    const int fd = OpenFileForReading(path);
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    std::int64_t size = 0;
+    const int fd = OpenFileForReading(path, &size, &why);
     if (fd < 0)
         return std::nullopt;
-    std::vector<std::uint8_t> data;
-    const std::int64_t size = GetOpenFileSize(fd);
-    if (size > 0)
-        data.reserve(static_cast<std::size_t>(size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::int64_t got = ReadFromFile(fd, chunk, sizeof chunk);
-        if (got < 0) {
+    // Only what the file held when it was opened: one that grows meanwhile cannot keep the read
+    // going, and one that shrinks ends it early.
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const std::int64_t r = ReadFromFile(fd, data.data() + got, data.size() - got);
+        if (r < 0) {
+            why = SystemFileError(false);
             CloseFile(fd);
             return std::nullopt;
         }
-        if (got == 0)
+        if (r == 0)
             break;
-        data.insert(data.end(), chunk, chunk + got);
+        got += static_cast<std::size_t>(r);
     }
+    data.resize(got);
     CloseFile(fd);
     return data;
 }
@@ -93,14 +168,16 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_failed(other.m_failed), m_position(other.m_position),
-      m_tempHostPath(std::move(other.m_tempHostPath)), m_targetHostPath(std::move(other.m_targetHostPath)) {}
+    : m_fd(std::exchange(other.m_fd, -1)), m_failed(other.m_failed), m_error(other.m_error),
+      m_position(other.m_position), m_tempHostPath(std::move(other.m_tempHostPath)),
+      m_targetHostPath(std::move(other.m_targetHostPath)) {}
 
 AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
     if (this != &other) {
         Abort();
         m_fd = std::exchange(other.m_fd, -1);
         m_failed = other.m_failed;
+        m_error = other.m_error;
         m_position = other.m_position;
         m_tempHostPath = std::move(other.m_tempHostPath);
         m_targetHostPath = std::move(other.m_targetHostPath);
@@ -110,9 +187,12 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
 
 bool AtomicFileWriter::Open(std::u16string_view path) {
     Abort();
+    m_error = {};
     std::optional<std::string> target = ToHostPath(path);
-    if (!target)
+    if (!target) {
+        m_error = SystemError(ENOENT, true);
         return false;
+    }
     struct stat st {};
     bool exists = ::lstat(target->c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
@@ -125,8 +205,14 @@ bool AtomicFileWriter::Open(std::u16string_view path) {
             exists = false;
         }
     }
-    if (exists && S_ISDIR(st.st_mode))
+    if (exists && S_ISDIR(st.st_mode)) {
+        m_error = SystemError(EISDIR, true);
         return false;
+    }
+    if (exists && !Replaceable(*target, st)) {
+        m_error = ReadOnlyFile();
+        return false;
+    }
     const std::string folder = ParentOf(*target);
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string temp =
@@ -135,6 +221,7 @@ bool AtomicFileWriter::Open(std::u16string_view path) {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            m_error = SystemFileError(true);
             return false;
         }
         if (exists)
@@ -146,6 +233,7 @@ bool AtomicFileWriter::Open(std::u16string_view path) {
         m_targetHostPath = std::move(*target);
         return true;
     }
+    m_error = SystemError(EEXIST, true);
     return false;
 }
 
@@ -154,8 +242,14 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         return false;
     if (size == 0)
         return true;
-    if (data == nullptr || !WriteAll(m_fd, data, size)) {
+    if (data == nullptr) {
         m_failed = true;
+        m_error = SystemError(EINVAL, true);
+        return false;
+    }
+    if (!WriteAll(m_fd, data, size)) {
+        m_failed = true;
+        m_error = SystemFileError(true);
         return false;
     }
     m_position += size;
@@ -165,10 +259,19 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
 bool AtomicFileWriter::Commit() {
     if (m_fd < 0)
         return false;
-    bool ok = !m_failed && ::fsync(m_fd) == 0;
-    ok = (::close(std::exchange(m_fd, -1)) == 0) && ok;
-    if (ok)
-        ok = ::rename(m_tempHostPath.c_str(), m_targetHostPath.c_str()) == 0;
+    bool ok = !m_failed;
+    if (ok && ::fsync(m_fd) != 0) {
+        m_error = SystemFileError(true);
+        ok = false;
+    }
+    if (::close(std::exchange(m_fd, -1)) != 0 && ok) {
+        m_error = SystemFileError(true);
+        ok = false;
+    }
+    if (ok && ::rename(m_tempHostPath.c_str(), m_targetHostPath.c_str()) != 0) {
+        m_error = SystemFileError(true);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(m_tempHostPath.c_str());
     } else {
@@ -188,52 +291,64 @@ void AtomicFileWriter::Abort() {
     m_targetHostPath.clear();
 }
 
-bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t> data) {
+bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t> data, FileError* error) {
     AtomicFileWriter writer;
-    return writer.Open(path) && writer.Write(data) && writer.Commit();
+    const bool ok = writer.Open(path) && writer.Write(data) && writer.Commit();
+    if (error != nullptr)
+        *error = writer.Error();
+    return ok;
 }
 
-bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce) {
+bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce,
+                         FileError* error) {
     AtomicFileWriter writer;
-    if (!writer.Open(path))
-        return false;
-    if (!produce || !produce(writer)) {
+    bool ok = writer.Open(path);
+    if (ok && (!produce || !produce(writer))) {
         writer.Abort();
-        return false;
+        ok = false;
     }
-    return writer.Commit();
+    ok = ok && writer.Commit();
+    if (error != nullptr)
+        *error = writer.Error();
+    return ok;
 }
 
-int OpenFileForReading(std::u16string_view path, std::int64_t* size) {
-    auto open = [size](const std::string& host) {
-        const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return -1;
-        }
-        if (size != nullptr)
-            *size = static_cast<std::int64_t>(st.st_size);
-        return fd;
-    };
+int OpenFileForReading(std::u16string_view path, std::int64_t* size, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
     // The name as written first: when that opens, it is the file the resolved name leads to (see
-    // ToLiteralHostPath), and resolving it would only cost time.
+    // ToLiteralHostPath), and resolving it would only cost time. When it exists but is refused,
+    // the resolved name leads to the same thing, so only a missing name is looked for again.
     if (const std::optional<std::string> literal = ToLiteralHostPath(path)) {
-        const int fd = open(*literal);
-        if (fd >= 0)
+        const int fd = OpenRegularFile(*literal, size, why);
+        if (fd >= 0 || !why.NotFound())
             return fd;
     }
     const std::optional<std::string> host = ToHostPath(path);
-    return host ? open(*host) : -1;
+    if (!host) {
+        why = SystemError(ENOENT, false);
+        return -1;
+    }
+    return OpenRegularFile(*host, size, why);
 }
 
-int CreateFileForWriting(std::u16string_view path) {
+int CreateFileForWriting(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    why = {};
     const std::optional<std::string> host = ToHostPath(path);
-    if (!host)
+    if (!host) {
+        why = SystemError(ENOENT, true);
         return -1;
+    }
+    struct stat st {};
+    if (::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && !Replaceable(*host, st)) {
+        why = ReadOnlyFile();
+        return -1;
+    }
     const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        why = SystemFileError(true);
     return fd < 0 ? -1 : fd;
 }
 

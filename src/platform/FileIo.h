@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,8 +15,12 @@ namespace sv2::platform {
 
 // Reading and writing file contents on internal paths.
 
-// The whole file; nullopt when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path);
+// Every reader opens regular files only (a symbolic link to one is fine): a FIFO, a device or a
+// socket is refused without being read, since reading one may never end or never stop growing.
+// A file is read up to the size it had when it was opened and no further.
+
+// The whole file; nullopt when it cannot be opened or read (error, when given, says why).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path, FileError* error = nullptr);
 
 // Writes a file so that it is either fully replaced or left as it was.
 //
@@ -23,6 +29,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path)
 // full disk, a failed flush or close, a failed rename - makes Commit return false, removes the
 // temporary file and leaves the old target untouched. An object destroyed without Commit discards
 // what was written. Every save of the program goes through this class or WriteFileAtomically.
+// A target without write permission is refused (FileError::Kind::ReadOnly) rather than renamed
+// over; Error tells why any step failed.
 class AtomicFileWriter final {
 public:
     AtomicFileWriter() = default;
@@ -33,7 +41,8 @@ public:
     AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
 
     // Starts writing path (its folder must exist). An existing file keeps its permission bits;
-    // a new one gets 0666 less the umask. False when the temporary file cannot be created.
+    // a new one gets 0666 less the umask. False when the target is read-only or a folder, or the
+    // temporary file cannot be created.
     bool Open(std::u16string_view path);
     bool IsOpen() const { return m_fd >= 0; }
     // Appends bytes. False on failure; a failure also makes the later Commit fail.
@@ -45,27 +54,35 @@ public:
     bool Commit();
     // Discards the temporary file; the target is untouched.
     void Abort();
+    // Why the last Open, Write or Commit failed; empty while all went well.
+    [[nodiscard]] const FileError& Error() const { return m_error; }
 
 private:
     int m_fd = -1;
     bool m_failed = false;
+    FileError m_error;
     std::uint64_t m_position = 0;
     std::string m_tempHostPath;
     std::string m_targetHostPath;
 };
 
-// Writes data to path through AtomicFileWriter; true when the file was replaced.
-bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t> data);
+// Writes data to path through AtomicFileWriter; true when the file was replaced. On failure error,
+// when given, says why.
+bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t> data,
+                         FileError* error = nullptr);
 // Lets produce write the contents; when produce returns false the write is abandoned and the old
-// file stays. True when the file was replaced.
-bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce);
+// file stays (error then says why only when a write failed). True when the file was replaced.
+bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce,
+                         FileError* error = nullptr);
 
-// Plain file descriptors for the file manager's handles. All return -1 on failure.
-// Opens an existing file for reading only. When size is given it receives the file's size at
-// opening, which spares the caller asking the system again.
-int OpenFileForReading(std::u16string_view path, std::int64_t* size = nullptr);
-// Creates or truncates a file for writing only (0666 less the umask).
-int CreateFileForWriting(std::u16string_view path);
+// Plain file descriptors for the file manager's handles. All return -1 on failure; those that take
+// an error say there why.
+// Opens an existing regular file for reading only. When size is given it receives the file's size
+// at opening, which spares the caller asking the system again.
+int OpenFileForReading(std::u16string_view path, std::int64_t* size = nullptr, FileError* error = nullptr);
+// Creates or truncates a file for writing only (0666 less the umask). An existing file without
+// write permission is refused, whoever runs the program.
+int CreateFileForWriting(std::u16string_view path, FileError* error = nullptr);
 // Closes a descriptor; 0 on success.
 int CloseFile(int fd);
 // Bytes read (0 at the end of the file).
