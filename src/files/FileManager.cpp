@@ -9,6 +9,8 @@
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
+#include "platform/HostPaths.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,6 +37,12 @@ std::u16string FileNameOf(std::u16string_view path) {
     std::u16string name;
     GetFileName(path, name);
     return name;
+}
+
+// A path as the user knows it on this system, for messages; the internal form when it has none.
+std::u16string HostForm(std::u16string_view path) {
+    const std::optional<std::string> host = platform::ToHostPath(path);
+    return host ? platform::Utf8ToUtf16(*host) : std::u16string(path);
 }
 
 } // namespace
@@ -188,19 +196,31 @@ int fmgFileManagerClass::Tell(int handle) {
 
 // ---- look-up --------------------------------------------------------------------------------
 
-int fmgFileManagerClass::OpenFromDisk(std::u16string_view name, std::int64_t* size) {
+int fmgFileManagerClass::OpenFromDisk(std::u16string_view name, std::int64_t* size,
+                                      platform::FileError& why) {
+    why = {};
     std::u16string path;
     if (m_cacheEnabled) {
         const std::u16string fileName = FileNameOf(name);
         if (ResolvePath(m_cacheFolder, fileName, path)) {
-            const int fd = platform::OpenFileForReading(path, size);
+            platform::FileError cached;
+            const int fd = platform::OpenFileForReading(path, size, &cached);
             if (fd >= 0)
                 return fd;
+            if (!cached.NotFound()) {
+                dbgError(u"Cache file %s %s!", HostForm(path),
+                         platform::Utf8ToUtf16(platform::DescribeFileError(cached)));
+                why = cached;
+            }
         }
     }
     if (!ResolvePath(m_baseFolder, name, path))
         return -1;
-    return platform::OpenFileForReading(path, size);
+    platform::FileError found;
+    const int fd = platform::OpenFileForReading(path, size, &found);
+    if (fd < 0 && !found.NotFound())
+        why = found;
+    return fd;
 }
 
 int fmgFileManagerClass::IndexOf(const Catalog* catalog) {
@@ -297,12 +317,18 @@ Catalog* fmgFileManagerClass::MountedByFileName(std::u16string_view path) const 
 }
 
 int fmgFileManagerClass::Open(std::u16string_view name, int source) {
+    platform::FileError ignored;
+    return OpenExplained(name, source, ignored);
+}
+
+int fmgFileManagerClass::OpenExplained(std::u16string_view name, int source, platform::FileError& why) {
     const Lock lock(m_lock);
+    why = {};
     if (name.empty())
         return -1;
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
-        const int fd = OpenFromDisk(name, &size);
+        const int fd = OpenFromDisk(name, &size, why);
         if (fd >= 0)
             return AddDiskHandle(fd, size);
     }
@@ -318,6 +344,7 @@ int fmgFileManagerClass::Open(std::u16string_view name, int source) {
                 record->catalog = OwnerOf(catalog);
                 record->entry = std::move(entry);
                 m_handles.emplace(number, std::move(record));
+                why = {}; // a disk file that was refused is stood in for by the catalog's
                 return number;
             } catch (const std::bad_alloc&) {
                 catalog->CloseEntry(std::move(entry));
@@ -325,6 +352,14 @@ int fmgFileManagerClass::Open(std::u16string_view name, int source) {
                 return -1;
             }
         }
+    }
+    if (why) {
+        // Found on disk but refused: say so in the file's own terms rather than "not found".
+        std::u16string path;
+        ResolvePath(m_baseFolder, name, path);
+        dbgError(u"File %s %s!", HostForm(path.empty() ? std::u16string(name) : path),
+                 platform::Utf8ToUtf16(platform::DescribeFileError(why)));
+        return -1;
     }
     dbgError(u"File %s not found!", name);
     return -1;
@@ -335,7 +370,8 @@ int fmgFileManagerClass::ExistsOrSize(std::u16string_view name, int source, bool
         return 0;
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
-        const int fd = OpenFromDisk(name, &size);
+        platform::FileError refused;
+        const int fd = OpenFromDisk(name, &size, refused);
         if (fd >= 0) {
             if (!wantSize)
                 size = 1;
@@ -604,7 +640,13 @@ void fmgFileManagerClass::GetBaseFolder(std::u16string& out, std::size_t n) {
 int fmgFileManagerClass::PushDirectory() {
     const Lock lock(m_lock);
     std::u16string directory;
-    files::GetCurrentFolder(directory, kMaxPath);
+    if (!files::GetCurrentFolder(directory, kMaxPath)) {
+        // A folder whose path does not fit the limit could only be remembered cut short, and
+        // returning to a shortened path would land somewhere else: refuse the push instead.
+        dbgError(u"Error PushDirectory - the current directory %s is longer than %d characters",
+                 HostForm(platform::GetCurrentFolder()), static_cast<int>(kMaxPath - 1));
+        return 0;
+    }
     m_directoryChanged = 0;
     try {
         if (static_cast<int>(m_directoryStack.size()) >= m_directoryCapacity) {

@@ -61,6 +61,7 @@ public:
     int MountCatalog(std::u16string_view path, int priority) override;
     void UnmountCatalog(std::u16string_view path) override;
     int Open(std::u16string_view name, int source) override;
+    int OpenExplained(std::u16string_view name, int source, platform::FileError& why) override;
     void Close(int handle) override;
     int Read(int handle, void* buffer, int count) override;
     int Seek(int handle, int offset, int origin) override;
@@ -115,7 +116,9 @@ private:
         std::unique_ptr<CatalogEntryHandle> entry; // catalog files
     };
 
-    int OpenFromDisk(std::u16string_view name, std::int64_t* size);
+    // A disk file for reading; why receives the refusal that matters to the user (a missing name
+    // in the cache folder is not one).
+    int OpenFromDisk(std::u16string_view name, std::int64_t* size, platform::FileError& why);
     Catalog* FindCatalogFor(std::u16string_view name);
     std::shared_ptr<Catalog> OwnerOf(const Catalog* catalog) const;
     Catalog* MountedByFileName(std::u16string_view path) const;

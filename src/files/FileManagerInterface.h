@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/StringUtils.h"
+#include "platform/FileError.h"
 
 #include <cstddef>
 #include <string>
@@ -38,6 +39,13 @@ public:
     virtual void UnmountCatalog(std::u16string_view path) = 0;
     // Opens name for reading from the given source; the handle, or -1.
     virtual int Open(std::u16string_view name, int source) = 0;
+    // As Open. When it fails, why tells what kept the file found on disk from being opened (a
+    // FIFO or a device, which are never read; no permission); it stays empty when nothing of that
+    // name was found anywhere.
+    virtual int OpenExplained(std::u16string_view name, int source, platform::FileError& why) {
+        why = {};
+        return Open(name, source);
+    }
     virtual void Close(int handle) = 0;
     // Bytes read; 0 for an unknown handle.
     virtual int Read(int handle, void* buffer, int count) = 0;
