@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -161,14 +162,37 @@ int IniFile::OpenFrom(int source, std::u16string_view name, int writeDefaults, i
     m_notLoaded = 1;
     if (noLoad)
         return 0;
+    return LoadDocument();
+}
+
+int IniFile::LoadDocument() {
+    m_warnings.clear();
+    m_notLoaded = 1;
+    if (m_path.empty())
+        return 0;
     std::vector<std::u16string> chain;
-    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain, m_source) ? 0 : 1;
+    platform::FileError why;
+    const LoadOutcome outcome = LoadFile(m_path, chain, m_source, why);
+    if (outcome == LoadOutcome::Unreadable && why) {
+        // A document that is simply missing is a normal case (defaults apply); one that exists
+        // but cannot be read is worth telling.
+        const std::u16string path = support::DisplayPath(m_path);
+        support::Report(support::Channel::Error, u"INI file %s %s!", path, support::DescribeError(why));
+        Warn(path + u" " + support::DescribeError(why));
+    }
+    m_notLoaded = outcome == LoadOutcome::Loaded ? 0 : 1;
     return m_notLoaded ? 0 : 1;
+}
+
+void IniFile::Warn(std::u16string text) {
+    m_warnings.push_back(std::move(text));
 }
 
 void IniFile::Close() {
     ResetContent();
     m_path.clear();
+    m_warnings.clear();
+    m_saveError = {};
     m_notLoaded = 1;
     m_writeDefaults = 0;
     m_source = 0;
@@ -191,19 +215,20 @@ void IniFile::RemoveAllSections() {
 
 int IniFile::Reload() {
     ResetContent();
-    std::vector<std::u16string> chain;
-    m_notLoaded = !m_path.empty() && LoadFile(m_path, chain, m_source) ? 0 : 1;
-    return m_notLoaded ? 0 : 1;
+    return LoadDocument();
 }
 
 std::u16string_view IniFile::Intern(std::u16string_view text) {
     return m_pool.Append(text);
 }
 
-bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain, int source) {
+IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain,
+                                       int source, platform::FileError& why) {
     support::FileBytes file;
-    if (!support::ReadWholeFile(name, file, source) || file.bytes == 0)
-        return false;
+    if (!support::ReadWholeFile(name, file, source, &why))
+        return LoadOutcome::Unreadable;
+    if (file.bytes == 0)
+        return LoadOutcome::Empty;
     LoadContext ctx;
     ctx.fileName = name;
     const auto* units = reinterpret_cast<const char16_t*>(file.block.data());
@@ -222,26 +247,35 @@ bool IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& ch
     // The file's place on the include chain matters only to the files it includes; finding it
     // costs a path resolution, which most files, having no includes, are spared.
     if (ctx.includes.empty())
-        return true;
+        return LoadOutcome::Loaded;
     chain.push_back(IncludeKey(name));
+    // Every include left out is reported and kept as a warning, naming the include as written
+    // and the including file by its host path.
+    const std::u16string from = support::DisplayPath(name);
+    auto skip = [&](const std::u16string& include, std::u16string_view reason) {
+        std::u16string text = u"Skipping include " + include + u" from " + from + u": ";
+        text += reason;
+        support::Report(support::Channel::Warning, u"%s", text);
+        Warn(std::move(text));
+    };
     for (const std::u16string& include : ctx.includes) {
         const std::u16string key = IncludeKey(include);
         const bool onChain = std::any_of(chain.begin(), chain.end(),
                                          [&](const std::u16string& c) { return SameName(c, key); });
         if (onChain) {
-            support::Report(support::Channel::Warning,
-                            u"Skipping include %s from %s: it is already being loaded", include, name);
+            skip(include, u"it is already being loaded");
             continue;
         }
         if (chain.size() >= static_cast<std::size_t>(kMaxIncludeDepth)) {
-            support::Report(support::Channel::Warning,
-                            u"Skipping include %s from %s: includes nest too deeply", include, name);
+            skip(include, u"includes nest too deeply");
             continue;
         }
-        LoadFile(include, chain);
+        platform::FileError refused;
+        if (LoadFile(include, chain, files::kSourceDiskThenCatalogs, refused) == LoadOutcome::Unreadable)
+            skip(include, refused ? u"it " + support::DescribeError(refused) : u"it was not found");
     }
     chain.pop_back();
-    return true;
+    return LoadOutcome::Loaded;
 }
 
 template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadContext& ctx) {
@@ -362,11 +396,16 @@ template void IniFile::ParseText<char>(const char*, const char*, LoadContext&);
 template void IniFile::ParseText<char16_t>(const char16_t*, const char16_t*, LoadContext&);
 
 int IniFile::Save(std::u16string_view newPath) {
+    m_saveError = {};
     const std::u16string path = newPath.empty() ? m_path : ResolveDocumentPath(newPath);
-    if (path.empty() || path.size() > kMaxPathUnits)
+    if (path.empty() || path.size() > kMaxPathUnits) {
+        m_saveError.kind = platform::FileError::Kind::System;
+        m_saveError.code = ENAMETOOLONG;
+        m_saveError.writing = true;
         return 0;
+    }
 
-    const bool written = support::WriteFileReplacing(path, [this](const support::ByteSink& sink) {
+    const auto produce = [this](const support::ByteSink& sink) {
         // The text is built in a buffer of about a megabyte and handed over whenever it fills.
         constexpr std::size_t kChunk = std::size_t{1} << 19;
         std::vector<char16_t> buf;
@@ -382,6 +421,19 @@ int IniFile::Save(std::u16string_view newPath) {
                 flush();
             buf.insert(buf.end(), s.begin(), s.end());
         };
+        // Names and values from the program may hold line breaks (a text typed or read from a
+        // binary list); written raw, the rest of the line would be read back as a key or a
+        // section of its own. Each break - CR LF, CR or LF - becomes one blank.
+        auto putOneLine = [&](std::u16string_view s) {
+            for (std::size_t at = s.find_first_of(u"\r\n"); at != std::u16string_view::npos;
+                 at = s.find_first_of(u"\r\n")) {
+                put(s.substr(0, at));
+                put(u" ");
+                const bool crlf = s[at] == u'\r' && at + 1 < s.size() && s[at + 1] == u'\n';
+                s.remove_prefix(at + (crlf ? 2 : 1));
+            }
+            put(s);
+        };
         auto putNumber = [&](const char* b, const char* e) {
             if (buf.size() + static_cast<std::size_t>(e - b) > kChunk)
                 flush();
@@ -391,10 +443,10 @@ int IniFile::Save(std::u16string_view newPath) {
         buf.push_back(0xFEFF);
         for (const IniSection* section : m_sections) {
             put(u"[");
-            put(section->Name());
+            putOneLine(section->Name());
             put(u"]\r\n");
             for (const IniEntry* entry : section->Entries()) {
-                put(entry->Key());
+                putOneLine(entry->Key());
                 put(u"=");
                 switch (entry->Kind()) {
                 case kIniInteger:
@@ -404,7 +456,7 @@ int IniFile::Save(std::u16string_view newPath) {
                     putNumber(number, FormatFloatChars(number, entry->FloatValue()));
                     break;
                 default:
-                    put(entry->Text());
+                    putOneLine(entry->Text());
                     break;
                 }
                 put(u"\r\n");
@@ -415,9 +467,11 @@ int IniFile::Save(std::u16string_view newPath) {
         }
         flush();
         return ok;
-    });
+    };
+    const bool written = support::WriteFileReplacing(path, produce, &m_saveError);
     if (!written) {
-        support::Report(support::Channel::Error, u"Unable to write INI file %s!", path);
+        support::Report(support::Channel::Error, u"INI file %s %s!", support::DisplayPath(path),
+                        support::DescribeError(m_saveError));
         return 0;
     }
     m_path = path;

@@ -6,6 +6,7 @@
 #include "ini/NameIndex.h"
 #include "ini/ObjectArena.h"
 #include "ini/TextPool.h"
+#include "platform/FileError.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,9 @@ enum IniCaseMode : int { kKeepCase = 0, kUpperCase = 1, kLowerCase = 2 };
 //
 // Saving writes UTF-16 LE with a byte order mark and CR LF: "[name]", then each key by its Kind,
 // then an empty line. Comments, directives and spacing are not kept; included sections are written
-// into the saved file. The old file is replaced only when the whole new file was written.
+// into the saved file. Line breaks in names and values (CR LF, CR or LF) are written as single
+// blanks, so that no value can start a line of its own. The old file is replaced only when the
+// whole new file was written.
 //
 // Section and key look-ups go through hash indexes, then make the hit the current node of its
 // list (searching from the current node), so walking a document in order costs one step per
@@ -71,6 +74,13 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_open; }
     [[nodiscard]] const std::u16string& Path() const { return m_path; }
     [[nodiscard]] int NotLoaded() const { return m_notLoaded; }
+    // What loading had to leave out, one sentence each naming the files by their host paths:
+    // includes that were missing, refused (not a regular file, no permission), already being
+    // loaded or nested too deeply, and the document's own file when it exists but was refused.
+    // Kept until the next Open, Reload or Close. (Each is also reported on the debug channels.)
+    [[nodiscard]] const std::vector<std::u16string>& Warnings() const { return m_warnings; }
+    // Why the last Save failed (read-only target, no space, ...); empty after a successful one.
+    [[nodiscard]] const platform::FileError& SaveError() const { return m_saveError; }
     [[nodiscard]] int WriteDefaults() const { return m_writeDefaults; }
     void SetWriteDefaults(int writeDefaults) { m_writeDefaults = writeDefaults ? 1 : 0; }
 
@@ -175,7 +185,13 @@ public:
 private:
     struct LoadContext;
     template <typename Ch> void ParseText(const Ch* begin, const Ch* end, LoadContext& ctx);
-    bool LoadFile(std::u16string_view name, std::vector<std::u16string>& chain, int source = 0);
+    enum class LoadOutcome { Loaded, Empty, Unreadable };
+    // why receives the reason of an Unreadable outcome; it stays empty when the file is missing.
+    LoadOutcome LoadFile(std::u16string_view name, std::vector<std::u16string>& chain, int source,
+                         platform::FileError& why);
+    // Loads the document's own file; 1 when it was loaded.
+    int LoadDocument();
+    void Warn(std::u16string text);
     int OpenFrom(int source, std::u16string_view name, int writeDefaults, int noLoad, int extraRoom);
 
     IniSection* LookUpSection(std::u16string_view name, std::uint32_t hash);
@@ -200,6 +216,8 @@ private:
     static void SyncKeyCursor(IniSection& section);
 
     std::u16string m_path;
+    std::vector<std::u16string> m_warnings;
+    platform::FileError m_saveError;
     framework::CursorList<IniSection> m_sections;
     NameIndex<IniSection> m_sectionIndex;
     TextPool m_pool;

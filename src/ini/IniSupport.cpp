@@ -20,28 +20,18 @@ namespace sv2::ini::support {
 
 namespace {
 
-// Reads until the source reports no more bytes; the size is only a first guess (a file may change
-// between the size query and the read), except that a short read ending exactly there is taken
-// as the end.
-template <typename ReadFn> void ReadAll(std::size_t sizeGuess, FileBytes& out, ReadFn&& read) {
-    out.block = CachedBlock(sizeGuess + 4);
+// Reads up to size bytes, the file's size when it was opened: a file that grows meanwhile (a log
+// being written, or anything that never ends) cannot keep the read going, and one that shrinks
+// ends it early.
+template <typename ReadFn> void ReadAll(std::size_t size, FileBytes& out, ReadFn&& read) {
+    out.block = CachedBlock(size + 4);
     std::size_t got = 0;
-    for (;;) {
-        if (out.block.size() - got < 4) {
-            CachedBlock bigger(out.block.size() * 2);
-            std::memcpy(bigger.data(), out.block.data(), got);
-            out.block = std::move(bigger);
-        }
-        const std::size_t want = std::min<std::size_t>(out.block.size() - got - 2, std::size_t{1} << 30);
+    while (got < size) {
+        const std::size_t want = std::min<std::size_t>(size - got, std::size_t{1} << 30);
         const std::int64_t r = read(reinterpret_cast<char*>(out.block.data()) + got, want);
         if (r <= 0)
             break;
         got += static_cast<std::size_t>(r);
-        // A short read that ends exactly at the size the file had when it was opened is its end;
-        // asking again would only be told so. A file that grew meanwhile fills the request (which
-        // reaches past that size) and goes on being read.
-        if (static_cast<std::size_t>(r) < want && got == sizeGuess && sizeGuess > 0)
-            break;
     }
     out.bytes = got;
 }
@@ -106,10 +96,28 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a, 
     Emit(channel, format, a, b);
 }
 
-bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source) {
+void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b,
+            std::u16string_view c) {
+    Emit(channel, format, a, b, c);
+}
+
+std::u16string DisplayPath(std::u16string_view path) {
+    if (const std::optional<std::string> host = platform::ToHostPath(path))
+        return platform::Utf8ToUtf16(*host);
+    return std::u16string(path);
+}
+
+std::u16string DescribeError(const platform::FileError& error) {
+    return platform::Utf8ToUtf16(platform::DescribeFileError(error));
+}
+
+bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source, platform::FileError* error) {
+    platform::FileError ignored;
+    platform::FileError& why = error != nullptr ? *error : ignored;
+    why = {};
     if (files::fmgIFileManagerClass* fm = framework::gFileManager) {
         // Opened once; the size comes from the open file rather than from a second look-up.
-        const int handle = fm->Open(path, source);
+        const int handle = fm->OpenExplained(path, source, why);
         if (handle == -1)
             return false;
         int size = fm->GetOpenSize(handle);
@@ -123,26 +131,27 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source) {
         return true;
     }
     std::int64_t size = -1;
-    const int fd = platform::OpenFileForReading(path, &size);
-    if (fd < 0)
+    const int fd = platform::OpenFileForReading(path, &size, &why);
+    if (fd < 0) {
+        if (why.NotFound())
+            why = {};
         return false;
+    }
     ReadAll(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), out,
             [&](char* buffer, std::size_t count) { return platform::ReadFromFile(fd, buffer, count); });
     platform::CloseFile(fd);
     return true;
 }
 
-bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce) {
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path))
-        return false;
-    const bool produced =
-        produce([&writer](const void* data, std::size_t size) { return writer.Write(data, size); });
-    if (!produced) {
-        writer.Abort();
-        return false;
-    }
-    return writer.Commit();
+bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce,
+                        platform::FileError* error) {
+    return platform::WriteFileAtomically(
+        path,
+        [&produce](platform::AtomicFileWriter& writer) {
+            return produce(
+                [&writer](const void* data, std::size_t size) { return writer.Write(data, size); });
+        },
+        error);
 }
 
 int HandleRead(int handle, void* buffer, int count) {

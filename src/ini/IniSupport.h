@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ini/BlockCache.h"
+#include "platform/FileError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,22 +37,35 @@ std::u16string FileIdentity(std::u16string_view name);
 enum class Channel { Notice, Warning, Error };
 void Report(Channel channel, std::u16string_view format, std::u16string_view a);
 void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b);
+void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b,
+            std::u16string_view c);
+
+// A path as the user knows it on this system (a host path), for messages; the name itself when
+// it has none.
+std::u16string DisplayPath(std::u16string_view path);
+// The clause that follows a file's name for an error ("is read-only", ...).
+std::u16string DescribeError(const platform::FileError& error);
 
 // The whole content of a file, read through the file manager when one is running (so the file may
 // come from a mounted catalog, disk first), else from disk. The block is aligned for char16_t (so
 // a UTF-16 file can be used in place) and has room for at least two bytes more than were read;
-// bytes is how many were read. Returns false when the file cannot be opened.
+// bytes is how many were read, never more than the file held when it was opened. Returns false
+// when the file cannot be opened; error, when given, then says why (empty when nothing of that
+// name exists). Only regular files are read.
 struct FileBytes {
     CachedBlock block;
     std::size_t bytes = 0;
 };
 // source is the file manager's source selector (0: disk, then catalogs; 1: disk only).
-bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source = 0);
+bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source = 0,
+                   platform::FileError* error = nullptr);
 
 // Writes a file so that it is either fully replaced or left as it was. produce is called with a
-// sink that appends bytes; it returns false when a write failed. True when the file was replaced.
+// sink that appends bytes; it returns false when a write failed. True when the file was replaced;
+// otherwise error, when given, says why.
 using ByteSink = std::function<bool(const void* data, std::size_t size)>;
-bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce);
+bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce,
+                        platform::FileError* error = nullptr);
 
 // Raw transfers on a file of the file manager (an open handle). Bytes transferred.
 int HandleRead(int handle, void* buffer, int count);
