@@ -25,15 +25,6 @@ constexpr std::u16string_view kObjectDataFileKey = u"ObjectDataFile";
 // A message box holds at most 1023 characters; lists of names stop well before that.
 constexpr std::size_t kMessageBudget = 900;
 
-// What step 4 decided for one list entry.
-struct WeaponPlan {
-    const weapons::WeaponRecord* record = nullptr;
-    std::u16string name;
-    bool write = false;
-    bool hasFolder = false;
-    UnsafeNameReason unsafe = UnsafeNameReason::None;
-};
-
 // Names shown in a box lose their control characters, so a name cannot fake lines of the message.
 std::u16string Printable(std::u16string_view text) {
     std::u16string out(text);
@@ -100,44 +91,35 @@ std::u16string Relative(std::u16string_view folder, std::u16string_view file) {
     return out.empty() ? std::u16string(file) : out;
 }
 
-// Writes one weapon into its folder below the weapons folder (the current directory).
-void WriteWeaponFolder(const WeaponPlan& plan, std::u16string_view weaponsFolder, SaveOutcome& outcome) {
-    const std::u16string iniName = WeaponIniFileName(plan.name);
-    const std::u16string dataName = WeaponDataFileName(plan.name);
-    if (!plan.hasFolder)
-        files::MakeFolder(plan.name);
-    if (iniName.empty() || dataName.empty() || !files::ChangeFolder(plan.name)) {
-        outcome.failedFiles.push_back(Relative(plan.name, iniName.empty() ? plan.name : iniName));
-        return;
-    }
+std::u16string Join(std::u16string_view folder, std::u16string_view name) {
+    std::u16string out;
+    if (folder.empty() || name.empty() || !files::JoinPath(name, folder, out))
+        return {};
+    return out;
+}
+
+// Writes one weapon's main INI file and data file into its folder (which exists by now).
+bool WriteWeaponFiles(const SaveAction& action, const weapons::WeaponRecord& record, SaveOutcome& outcome) {
+    const std::u16string folder = action.shown.substr(0, action.shown.find_last_of(u'\\'));
     bool ok = true;
     ini::IniFile main;
-    main.Open(iniName);
-    main.SetString(kWeaponDataSection, kObjectFullNameKey, weapons::FieldText(plan.record->common.FullName));
-    main.SetString(kWeaponDataSection, kObjectDataFileKey, dataName);
+    main.Open(action.path);
+    main.SetString(kWeaponDataSection, kObjectFullNameKey, weapons::FieldText(record.common.FullName));
+    main.SetString(kWeaponDataSection, kObjectDataFileKey, WeaponDataFileName(action.weaponName));
     main.MoveSectionToFront(kWeaponDataSection);
     if (!main.Save()) {
-        outcome.failedFiles.push_back(Relative(plan.name, iniName));
+        outcome.failedFiles.push_back(action.shown);
         ok = false;
     }
     main.Close();
 
     weapons::WeaponList one;
-    one.Append(weapons::CopyRecord(*plan.record));
-    if (one.Empty() || !weapons::WriteWeaponIniFile(dataName, one)) {
-        outcome.failedFiles.push_back(Relative(plan.name, dataName));
+    one.Append(weapons::CopyRecord(record));
+    if (one.Empty() || !weapons::WriteWeaponIniFile(action.target, one)) {
+        outcome.failedFiles.push_back(Relative(folder, WeaponDataFileName(action.weaponName)));
         ok = false;
     }
-    if (ok)
-        outcome.writtenWeapons.push_back(plan.name);
-    files::ChangeFolder(weaponsFolder);
-}
-
-bool EnterOrMake(std::u16string_view folder) {
-    if (files::ChangeFolder(folder))
-        return true;
-    files::MakeFolder(folder);
-    return files::ChangeFolder(folder) == 1;
+    return ok;
 }
 
 } // namespace
@@ -156,71 +138,80 @@ std::u16string WeaponDataFileName(std::u16string_view weaponName) {
     return out;
 }
 
-SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
-                            framework::WindowHandle owner) {
-    SaveOutcome outcome;
-
-    // 1. The weapons folder. A mod folder that cannot be entered must not send the writes
-    // wherever the current directory happens to be.
-    if (workspace.modFolder.empty() || !files::ChangeFolder(workspace.modFolder) ||
-        !EnterOrMake(u"Objects") || !EnterOrMake(u"Weapons")) {
-        outcome.failedFiles.push_back(u"Objects\\Weapons");
-        ReportFailures(outcome, owner);
-        return outcome;
+ModSavePlan PlanModSave(const ModWorkspace& workspace) {
+    ModSavePlan plan;
+    std::u16string objects = Join(workspace.modFolder, u"Objects");
+    plan.weaponsFolder = Join(objects, u"Weapons");
+    // A mod folder that cannot be entered must not send the writes anywhere else.
+    plan.usable = !plan.weaponsFolder.empty() && files::FolderExists(workspace.modFolder);
+    if (!plan.usable)
+        return plan;
+    const std::u16string& weaponsFolder = plan.weaponsFolder;
+    auto add = [&plan](SaveAction::Kind kind, std::u16string path, std::u16string shown) -> SaveAction& {
+        SaveAction action;
+        action.kind = kind;
+        action.path = std::move(path);
+        action.shown = std::move(shown);
+        plan.actions.push_back(std::move(action));
+        return plan.actions.back();
+    };
+    const bool weaponsExist = files::FolderExists(weaponsFolder) == 1;
+    if (!weaponsExist) {
+        if (!files::FolderExists(objects))
+            add(SaveAction::Kind::MakeFolder, objects, u"Objects");
+        add(SaveAction::Kind::MakeFolder, weaponsFolder, u"Objects\\Weapons");
     }
-    outcome.weaponsFolderReady = true;
-    std::u16string weaponsFolder;
-    files::GetCurrentFolder(weaponsFolder);
 
     // The names each step asks about, gathered once so that every question is one look-up.
     std::unordered_set<std::u16string> listNames;
     for (const weapons::WeaponRecord* record : workspace.list)
         listNames.insert(WeaponNameKey(WeaponName(*record)));
-    SubfolderWalk walk;
-    std::unordered_set<std::u16string> folderNames;
-    for (const std::u16string& folder : walk.Names()) {
-        if (IsSafeWeaponFolderName(folder))
-            folderNames.insert(WeaponNameKey(folder));
-    }
 
     // 2. Retire the folders of weapons that left the list. Every folder is entered in listing
     // order, as the load entered them, so a link to a folder already seen is passed over here
     // just as the load passed over it.
-    for (const std::u16string& folder : walk.Names()) {
-        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
-            continue;
-        if (listNames.contains(WeaponNameKey(folder))) {
-            walk.Leave();
-            continue;
+    std::unordered_set<std::u16string> folderNames;
+    if (weaponsExist) {
+        files::PushFolder();
+        if (files::ChangeFolder(weaponsFolder)) {
+            SubfolderWalk walk;
+            for (const std::u16string& folder : walk.Names()) {
+                if (IsSafeWeaponFolderName(folder))
+                    folderNames.insert(WeaponNameKey(folder));
+            }
+            for (const std::u16string& folder : walk.Names()) {
+                if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
+                    continue;
+                const std::u16string iniName = WeaponIniFileName(folder);
+                if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
+                    files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
+                    const std::u16string folderPath = Join(weaponsFolder, folder);
+                    SaveAction& retire = add(SaveAction::Kind::RetireIni, Join(folderPath, iniName),
+                                             Relative(folder, iniName));
+                    retire.target = Join(folderPath, folder + std::u16string(kRetiredSuffix));
+                    retire.weaponName = folder;
+                }
+                walk.Leave();
+            }
         }
-        const std::u16string iniName = WeaponIniFileName(folder);
-        if (!iniName.empty() && files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
-            const std::u16string retired = folder + std::u16string(kRetiredSuffix);
-            if (files::FileExists(retired, files::kSourceDiskOnly))
-                files::DeleteFileAt(retired);
-            if (files::MoveFileTo(retired, iniName))
-                outcome.retiredFolders.push_back(folder);
-        }
-        walk.Leave();
+        files::PopFolder();
     }
 
-    // 4 (planned first). Which weapons get their folders written.
+    // 4 (planned before 3, which depends on it). Which weapons get their folders written.
     const WeaponNameIndex modIndex(workspace.mod);
     const WeaponNameIndex stockIndex(workspace.stock);
-    std::vector<WeaponPlan> plans;
-    plans.reserve(static_cast<std::size_t>(workspace.list.Count()));
     bool keptNowhere = false;
+    std::vector<int> writes;
+    int index = 0;
     for (const weapons::WeaponRecord* record : workspace.list) {
-        WeaponPlan plan;
-        plan.record = record;
-        plan.name = std::u16string(WeaponName(*record));
-        plan.unsafe = CheckWeaponFolderName(plan.name);
-        plan.hasFolder =
-            plan.unsafe == UnsafeNameReason::None && folderNames.contains(WeaponNameKey(plan.name));
+        const int at = index++;
+        const std::u16string name(WeaponName(*record));
+        const UnsafeNameReason unsafe = CheckWeaponFolderName(name);
+        const bool hasFolder = unsafe == UnsafeNameReason::None && folderNames.contains(WeaponNameKey(name));
 
-        const int modAt = modIndex.Find(plan.name);
+        const int modAt = modIndex.Find(name);
         const weapons::WeaponRecord* modRecord = modAt >= 0 ? workspace.mod.At(modAt) : nullptr;
-        const int stockAt = stockIndex.Find(plan.name);
+        const int stockAt = stockIndex.Find(name);
         const weapons::WeaponRecord* stockRecord = stockAt >= 0 ? workspace.stock.At(stockAt) : nullptr;
         const bool sameAsMod = modRecord && weapons::RecordsEqual(*record, *modRecord);
         const bool sameAsStock = stockRecord && weapons::RecordsEqual(*record, *stockRecord);
@@ -228,17 +219,23 @@ SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPromp
         // when some record stands before the first one of this name (or there is none of it).
         const bool otherNameFirst = modAt >= 0 ? modAt > 0 : workspace.mod.Count() > 0;
 
-        plan.write = !sameAsMod && !(otherNameFirst && !plan.hasFolder && sameAsStock);
+        const bool write = !sameAsMod && !(otherNameFirst && !hasFolder && sameAsStock);
 
-        const bool folderKeepsIt = sameAsMod && plan.hasFolder &&
+        const bool folderKeepsIt = sameAsMod && hasFolder &&
                                    workspace.modFromFolder.size() > static_cast<std::size_t>(modAt) &&
                                    workspace.modFromFolder[static_cast<std::size_t>(modAt)];
-        const bool writtenToFolder = plan.write && plan.unsafe == UnsafeNameReason::None;
+        const bool writtenToFolder = write && unsafe == UnsafeNameReason::None;
         if (!writtenToFolder && !folderKeepsIt && !sameAsStock)
             keptNowhere = true;
-        if (plan.write && plan.unsafe != UnsafeNameReason::None)
-            outcome.skippedWeapons.push_back({plan.name, plan.unsafe});
-        plans.push_back(std::move(plan));
+        if (write && unsafe != UnsafeNameReason::None)
+            plan.skippedWeapons.push_back({name, unsafe});
+        if (writtenToFolder) {
+            writes.push_back(at);
+            if (!hasFolder) {
+                add(SaveAction::Kind::MakeFolder, Join(weaponsFolder, name), name).weaponName = name;
+                folderNames.insert(WeaponNameKey(name));
+            }
+        }
     }
 
     // 3. The list file. It is replaced in one step rather than deleted first, so a failed write
@@ -250,30 +247,96 @@ SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPromp
             break;
         }
     }
-    outcome.listFileNeeded = stockMissing || keptNowhere;
-    if (outcome.listFileNeeded) {
-        outcome.listFileWritten =
-            weapons::WriteWeaponListFile(weapons::kWeaponListFileName, workspace.list) == 1;
-        if (!outcome.listFileWritten)
-            outcome.failedFiles.emplace_back(weapons::kWeaponListFileName);
-    } else {
-        files::DeleteFileAt(weapons::kWeaponListFileName);
-    }
+    plan.listFileNeeded = stockMissing || keptNowhere;
+    const std::u16string listFile(weapons::kWeaponListFileName);
+    if (plan.listFileNeeded)
+        add(SaveAction::Kind::WriteListFile, Join(weaponsFolder, listFile), listFile);
+    else if (weaponsExist && files::FileExists(Join(weaponsFolder, listFile), files::kSourceDiskOnly))
+        add(SaveAction::Kind::DeleteFile, Join(weaponsFolder, listFile), listFile);
     std::u16string listIni;
-    files::ChangeExtension(weapons::kWeaponListFileName, u"ini", listIni);
-    files::DeleteFileAt(listIni);
+    files::ChangeExtension(listFile, u"ini", listIni);
+    if (weaponsExist && files::FileExists(Join(weaponsFolder, listIni), files::kSourceDiskOnly))
+        add(SaveAction::Kind::DeleteFile, Join(weaponsFolder, listIni), listIni);
 
     // 4. The weapon folders.
-    for (const WeaponPlan& plan : plans) {
-        if (plan.write && plan.unsafe == UnsafeNameReason::None)
-            WriteWeaponFolder(plan, weaponsFolder, outcome);
+    for (const int at : writes) {
+        const std::u16string name(WeaponName(workspace.list.At(at)));
+        const std::u16string iniName = WeaponIniFileName(name);
+        const std::u16string dataName = WeaponDataFileName(name);
+        const std::u16string folderPath = Join(weaponsFolder, name);
+        SaveAction& write = add(SaveAction::Kind::WriteWeapon, Join(folderPath, iniName),
+                                Relative(name, iniName.empty() ? name : iniName));
+        write.target = Join(folderPath, dataName);
+        write.weaponName = name;
+        write.weapon = at;
     }
+    return plan;
+}
+
+SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
+                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner) {
+    SaveOutcome outcome;
+    outcome.listFileNeeded = plan.listFileNeeded;
+    outcome.skippedWeapons = plan.skippedWeapons;
+    if (!plan.usable) {
+        outcome.failedFiles.push_back(u"Objects\\Weapons");
+        ReportFailures(outcome, owner);
+        return outcome;
+    }
+    outcome.weaponsFolderReady = true;
+    std::unordered_set<std::u16string> failedFolders;
+    for (const SaveAction& action : plan.actions) {
+        switch (action.kind) {
+        case SaveAction::Kind::MakeFolder:
+            if (!files::MakeFolder(action.path) && !files::FolderExists(action.path)) {
+                if (action.weaponName.empty()) {
+                    // Without Objects\Weapons nothing else can be written.
+                    outcome.weaponsFolderReady = false;
+                    outcome.failedFiles.assign({u"Objects\\Weapons"});
+                    ReportFailures(outcome, owner);
+                    return outcome;
+                }
+                failedFolders.insert(WeaponNameKey(action.weaponName));
+            }
+            break;
+        case SaveAction::Kind::RetireIni:
+            if (files::FileExists(action.target, files::kSourceDiskOnly))
+                files::DeleteFileAt(action.target);
+            if (files::MoveFileTo(action.target, action.path))
+                outcome.retiredFolders.push_back(action.weaponName);
+            break;
+        case SaveAction::Kind::WriteListFile:
+            outcome.listFileWritten = weapons::WriteWeaponListFile(action.path, workspace.list) == 1;
+            if (!outcome.listFileWritten)
+                outcome.failedFiles.push_back(action.shown);
+            break;
+        case SaveAction::Kind::DeleteFile:
+            files::DeleteFileAt(action.path);
+            break;
+        case SaveAction::Kind::WriteWeapon:
+            if (failedFolders.contains(WeaponNameKey(action.weaponName)) || action.path.empty() ||
+                action.target.empty()) {
+                outcome.failedFiles.push_back(action.shown);
+                break;
+            }
+            if (WriteWeaponFiles(action, workspace.list.At(action.weapon), outcome))
+                outcome.writtenWeapons.push_back(action.weaponName);
+            break;
+        }
+    }
+    // The current directory ends in the weapons folder, where the save worked.
+    files::ChangeFolder(plan.weaponsFolder);
 
     ReportSkipped(outcome, owner);
     ReportFailures(outcome, owner);
     if (outcome.failedFiles.empty())
         prompt.SetModified(false);
     return outcome;
+}
+
+SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
+                            framework::WindowHandle owner) {
+    return ExecuteModSave(PlanModSave(workspace), workspace, prompt, owner);
 }
 
 } // namespace sv2::mods

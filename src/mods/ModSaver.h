@@ -48,9 +48,38 @@ struct SaveOutcome {
 std::u16string WeaponIniFileName(std::u16string_view weaponName);
 std::u16string WeaponDataFileName(std::u16string_view weaponName);
 
-// Saves the list into the mod folder (workspace.modFolder), writing only what the mod needs:
-//   1. enter the mod folder and its Objects\Weapons folder, making them when missing;
-//   2. retire the INI file of every weapon folder whose weapon is no longer in the list
+// One step of a save, in the order a save takes them. Paths are internal paths; `shown` is the
+// same path relative to the mod's weapons folder, as messages name it.
+struct SaveAction {
+    enum class Kind {
+        MakeFolder,    // path: a folder to create (Objects, Weapons, a weapon's folder)
+        RetireIni,     // path: a weapon folder's INI file, renamed to target (an older one replaced)
+        WriteListFile, // path: WeaponData.dat holding the whole list
+        DeleteFile,    // path: a list file the save removes
+        WriteWeapon,   // path: the weapon's main INI file, target: its data file; weapon: list index
+    };
+    Kind kind = Kind::MakeFolder;
+    std::u16string path;
+    std::u16string target;
+    std::u16string shown;
+    std::u16string weaponName; // RetireIni: the folder; WriteWeapon: the weapon
+    int weapon = -1;
+};
+
+// Everything a save will do, worked out from the list, the mod as loaded, the stock weapons and
+// what is on disk, without changing anything. The dry run prints it; the save carries it out, so
+// the two cannot disagree.
+struct ModSavePlan {
+    bool usable = false;          // the mod folder can be entered
+    std::u16string weaponsFolder; // internal path of Objects\Weapons
+    bool listFileNeeded = false;
+    std::vector<SaveAction> actions;
+    std::vector<SaveOutcome::Skipped> skippedWeapons;
+};
+
+// The plan of saving the workspace's list into its mod folder:
+//   1. the mod folder's Objects\Weapons folder, made when missing;
+//   2. the INI file of every weapon folder whose weapon is no longer in the list is retired
 //      ("%s_deleted.BAK"; an older one of that name is replaced); the folder stays;
 //   3. the weapon list file WeaponData.dat holds the whole list when some stock weapon is missing
 //      from the list, and also when the list holds a weapon that would otherwise be kept nowhere
@@ -60,10 +89,17 @@ std::u16string WeaponDataFileName(std::u16string_view weaponName);
 //      namesake at the start of the mod's list, from the stock weapon of its name) gets its folder,
 //      its main INI file (the file's other sections kept, section WeaponData first, ObjectFullName
 //      and ObjectDataFile set) and its data file.
-// Every file is written beside its target and renamed into place. A weapon whose name cannot be a
-// folder name is never used as a path; such weapons are named in one message box. Files that could
-// not be written are named in one error box ("ERROR!"), and the modified flag then stays set;
-// otherwise it is cleared. The current directory ends in the weapons folder when it was entered.
+// A weapon whose name cannot be a folder name is never used as a path (skippedWeapons). The
+// current directory is left as it was.
+ModSavePlan PlanModSave(const ModWorkspace& workspace);
+
+// Carries the plan out. Every file is written beside its target and renamed into place. Skipped
+// weapons are named in one message box; files that could not be written in one error box
+// ("ERROR!"), and the modified flag then stays set; otherwise it is cleared.
+SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
+                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner = nullptr);
+
+// PlanModSave, then ExecuteModSave.
 SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
                             framework::WindowHandle owner = nullptr);
 

@@ -63,8 +63,9 @@ protected:
             EXPECT_EQ(change.first, e.first);
             EXPECT_EQ(change.count, e.count);
         }
-        if (e.kind == Kind::Moved)
+        if (e.kind == Kind::Moved) {
             EXPECT_EQ(change.to, e.to);
+        }
     }
     // A weapon list INI at a path below the temporary folder holding the named weapons.
     std::u16string WriteListIni(const std::string& relative, const Names_t& names) const {
@@ -146,8 +147,9 @@ TEST_F(WeaponDocumentTest, MovesStepAndStopAtTheEnds) {
         const weapons::WeaponRecord* moved = c.selected >= 0 ? &d.At(c.selected) : nullptr;
         const ListChange change = c.up ? d.MoveUp(c.steps) : d.MoveDown(c.steps);
         Check(change, c.expect);
-        if (moved && change.kind == Kind::Moved)
+        if (moved && change.kind == Kind::Moved) {
             EXPECT_EQ(&d.At(change.to), moved) << "the record moves, it is not copied";
+        }
     }
 }
 
