@@ -377,9 +377,11 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
     return record;
 }
 
-int ReadWeaponList(WeaponList& list, std::u16string_view path) {
+int ReadWeaponList(WeaponList& list, std::u16string_view path, std::vector<std::u16string>* warnings) {
     ini::IniFile doc;
     doc.Open(path, 0, 0, ini::IniFile::kReadExtraRoom);
+    if (warnings != nullptr)
+        warnings->insert(warnings->end(), doc.Warnings().begin(), doc.Warnings().end());
     // The weapons are the unbroken run WeaponData001, WeaponData002, ... Each section is read as
     // soon as it is found (reading changes no section), so the reader's look-up of it is answered
     // by the document's section cursor instead of a second search of a large document. Lists

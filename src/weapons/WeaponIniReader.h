@@ -8,7 +8,9 @@
 #include "weapons/WeaponRecord.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sv2::ini {
 class IniFile;
@@ -23,8 +25,10 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number);
 
 // Appends every weapon of the list file at path (an internal path) to list, in section order;
 // sections that give no weapon are skipped and the list is not emptied first. 1 when the list
-// holds at least one record afterwards.
-int ReadWeaponList(WeaponList& list, std::u16string_view path);
+// holds at least one record afterwards. warnings, when given, receives what the INI document had
+// to leave out (includes missing, refused or looping; see IniFile::Warnings).
+int ReadWeaponList(WeaponList& list, std::u16string_view path,
+                   std::vector<std::u16string>* warnings = nullptr);
 
 // Reads the weapon kept in a mod's weapon folder. Called with the current directory inside that
 // folder and the folder's name: the main file is the name with its extension changed to INI

@@ -30,18 +30,10 @@ public:
         Bool(key, (flags & bit) != 0);
     }
     void Hex(std::u16string_view key, std::uint32_t value) { Check(m_doc.SetHex(m_section, key, value)); }
-    // An INI value cannot hold a line break: a text from a damaged or hostile binary list would
-    // otherwise add keys, or whole weapons, to the file. Line breaks are written as blanks.
+    // A text from a damaged or hostile binary list may hold line breaks; the document writes
+    // them as blanks (see IniFile::Save), so they cannot add keys, or whole weapons, to the file.
     template <std::size_t N> void Text(std::u16string_view key, const char16_t (&field)[N]) {
-        const std::u16string_view text = FieldText(field);
-        if (text.find_first_of(u"\r\n") == std::u16string_view::npos) {
-            Check(m_doc.SetString(m_section, key, text));
-            return;
-        }
-        std::u16string oneLine(text);
-        std::replace_if(
-            oneLine.begin(), oneLine.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
-        Check(m_doc.SetString(m_section, key, oneLine));
+        Check(m_doc.SetString(m_section, key, FieldText(field)));
     }
     void Vector(std::u16string_view key, const Vector3& v) {
         Check(ini::SetVector3(m_doc, m_section, key, v));
@@ -379,30 +371,41 @@ bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRe
 // The old file is left in place until the save renames the complete new one over it, so a failed
 // write never costs the user the previous file. A document that could not take every key is not
 // saved at all.
-int WriteWeaponIniFile(std::u16string_view path, WeaponList& list) {
+int WriteWeaponIniFile(std::u16string_view path, WeaponList& list, platform::FileError* error) {
     ini::IniFile doc;
     const int count = list.Count();
     const int room = count < std::numeric_limits<int>::max() / kRoomPerWeapon
                          ? count * kRoomPerWeapon
                          : std::numeric_limits<int>::max();
     doc.Open(path, 0, 1, room);
-    const bool saved = FillDocument(doc, list) && doc.Save() != 0;
+    const bool filled = FillDocument(doc, list);
+    const bool saved = filled && doc.Save() != 0;
+    if (error != nullptr)
+        *error = filled ? doc.SaveError() : platform::FileError{};
     doc.Close();
     return saved ? 1 : 0;
 }
 
-int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode) {
+int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode, platform::FileError* error) {
+    if (error != nullptr)
+        *error = {};
     if (mode != kWriteBoth && mode != kWriteIniOnly && mode != kWriteBinaryOnly)
         return 0;
     bool ok = true;
+    platform::FileError why;
     if (mode == kWriteBoth || mode == kWriteBinaryOnly) {
         std::u16string datName;
-        ok = files::ChangeExtension(path, u"dat", datName) != 0 && WriteWeaponListFile(datName, list) != 0;
+        ok = files::ChangeExtension(path, u"dat", datName) != 0 &&
+             WriteWeaponListFile(datName, list, &why) != 0;
+        if (!ok && error != nullptr)
+            *error = why;
     }
     if (mode == kWriteBoth || mode == kWriteIniOnly) {
         std::u16string iniName;
-        const bool written =
-            files::ChangeExtension(path, u"INI", iniName) != 0 && WriteWeaponIniFile(iniName, list) != 0;
+        const bool written = files::ChangeExtension(path, u"INI", iniName) != 0 &&
+                             WriteWeaponIniFile(iniName, list, &why) != 0;
+        if (!written && ok && error != nullptr)
+            *error = why;
         ok = written && ok;
     }
     return ok ? 1 : 0;

@@ -4,6 +4,7 @@
 // section per weapon, "WeaponData%03d" numbered from 1 in list order; each section has the common
 // keys, "WeaponDataType" and the keys of the weapon's type, in a fixed order.
 
+#include "platform/FileError.h"
 #include "weapons/RecordLayouts.h"
 #include "weapons/WeaponList.h"
 #include "weapons/WeaponRecord.h"
@@ -26,13 +27,15 @@ inline constexpr int kWriteBinaryOnly = 2;
 // so a failure leaves the old file as it was. 1 when every file the mode asks for was written
 // completely, else 0 (also for an unknown mode). Walks the list with its cursor: at the end the
 // list has no current node. Camera-type misc. stores keep the bit 0x10000000 the writer adds to
-// their EODisplayFlags.
-int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode);
+// their EODisplayFlags. error, when given, receives why the first file that failed was not
+// written (empty when the list itself cannot be written, or for an unknown mode).
+int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode,
+                    platform::FileError* error = nullptr);
 
 // Writes the INI list file to exactly path (resolved as IniFile resolves names, but with no change
-// of extension). The file is replaced only once complete; 1 on success, else 0. Walks the list with
-// its cursor as WriteWeaponList does.
-int WriteWeaponIniFile(std::u16string_view path, WeaponList& list);
+// of extension). The file is replaced only once complete; 1 on success, else 0 (error, when given,
+// then says why). Walks the list with its cursor as WriteWeaponList does.
+int WriteWeaponIniFile(std::u16string_view path, WeaponList& list, platform::FileError* error = nullptr);
 
 // Writes one weapon's keys into section of doc (creating it). False when a key did not fit the
 // document's text pool; the keys written before it stay.

@@ -56,6 +56,14 @@ const char* DescribeListFileError(ListFileError error) {
     return "unknown error";
 }
 
+std::string DescribeUnreadBytes(const ListFileResult& result) {
+    if (result.unreadBytes == 0)
+        return {};
+    return "the header counts " + std::to_string(result.count) +
+           (result.count == 1 ? " weapon; " : " weapons; ") + std::to_string(result.unreadBytes) +
+           (result.unreadBytes == 1 ? " byte" : " bytes") + " after them were not read";
+}
+
 namespace {
 
 // Bytes of a list file held in memory.
@@ -204,6 +212,8 @@ ListFileResult ParseInput(Input& input, std::optional<std::size_t> size, WeaponA
         pos += 4 + bodySize;
     }
     result.offset = pos;
+    if (size && *size > pos)
+        result.unreadBytes = *size - pos;
     return result;
 }
 
@@ -223,7 +233,11 @@ ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int ex
         result.error = ListFileError::CannotOpen;
         return result;
     }
-    const int size = files->GetSize(kWeaponListFileName, source);
+    // The size of the file actually opened (a disk file and a catalog entry of the same name may
+    // differ); the name's size only when the handle cannot tell.
+    int size = files->GetOpenSize(handle);
+    if (size < 0)
+        size = files->GetSize(kWeaponListFileName, source);
     const std::optional<std::size_t> known =
         size > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(size)) : std::nullopt;
     HandleInput input(*files, handle, known);
@@ -260,12 +274,14 @@ std::vector<std::uint8_t> SerializeWeaponList(WeaponList& list) {
     return out;
 }
 
-int WriteWeaponListFile(std::u16string_view fileName, WeaponList& list) {
+int WriteWeaponListFile(std::u16string_view fileName, WeaponList& list, platform::FileError* error) {
+    if (error != nullptr)
+        *error = {};
     const std::vector<std::uint8_t> bytes = SerializeWeaponList(list);
     list.ClearCursor();
     if (bytes.empty())
         return 0;
-    return platform::WriteFileAtomically(fileName, bytes) ? 1 : 0;
+    return platform::WriteFileAtomically(fileName, bytes, error) ? 1 : 0;
 }
 
 } // namespace sv2::weapons

@@ -7,9 +7,12 @@
 // the file through the file manager; writing builds the bytes (SerializeWeaponList) and replaces
 // the file in one step, so a failed write leaves the old file as it was.
 
+#include "platform/FileError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,12 +44,19 @@ struct ListFileResult {
     int recordsRead = 0;    // records appended to the array
     std::size_t offset = 0; // where reading stopped: the end, or the start of the failing record
     std::int32_t tag = -1;  // the failing tag for BadTag
+    // Bytes that follow the last record the header counts and were not read. Reading stops where
+    // the count says, so a count of 0 or less, or one too small, leaves records unread: this is
+    // how the caller learns of them (0 when the size of the file is not known).
+    std::size_t unreadBytes = 0;
 
     [[nodiscard]] bool Ok() const { return error == ListFileError::None; }
 };
 
 // One line of English for an error, for the command-line tool and diagnostics.
 const char* DescribeListFileError(ListFileError error);
+// A warning for bytes left unread after the counted records ("the header counts 0 weapons; 1004
+// bytes after them were not read"); empty when there are none.
+std::string DescribeUnreadBytes(const ListFileResult& result);
 
 // Reads a list file held in memory into array, which is first reserved (and so fixed) for the
 // header's count plus extraCapacity records; a count larger than the data can hold is reserved
@@ -70,7 +80,9 @@ std::vector<std::uint8_t> SerializeWeaponList(WeaponList& list);
 
 // Writes the list to fileName (an internal path; callers pass the name they want, e.g. with the
 // extension already changed to "dat"). The file is replaced only when every byte was written and
-// flushed; on any failure the old file stays and the result is 0. 1 on success.
-int WriteWeaponListFile(std::u16string_view fileName, WeaponList& list);
+// flushed; on any failure the old file stays and the result is 0 (error, when given, then says why
+// the file could not be written; it stays empty when the list cannot be written as a list file).
+// 1 on success.
+int WriteWeaponListFile(std::u16string_view fileName, WeaponList& list, platform::FileError* error = nullptr);
 
 } // namespace sv2::weapons

@@ -2,6 +2,7 @@
 
 #include "WeaponIniFixtures.h"
 #include "ini/IniFile.h"
+#include "platform/TextEncoding.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponTables.h"
@@ -290,19 +291,48 @@ TEST(WriteWeaponListTest, ModesWriteTheirFilesAndSectionsFollowListOrder) {
 }
 
 TEST(WriteWeaponListTest, LineBreaksInTextsCannotAddKeysOrWeapons) {
-    TempFolder folder;
-    WeaponList list;
-    auto tank = Named(kTypeFuelTank, u"Tank");
-    // Texts from a binary list file are not checked: this one tries to smuggle in a second weapon.
-    SetFieldText(tank->common.FullName, u"Tank\r\nMass=9\r\n[WeaponData002]\nWeaponDataType=0");
-    tank->common.Mass = 5.0f;
-    list.Append(std::move(tank));
-    ASSERT_EQ(WriteWeaponList(folder.Internal("List.ini"), list, kWriteIniOnly), 1);
-    WeaponList read;
-    ASSERT_EQ(ReadWeaponList(read, folder.Internal("List.INI")), 1);
-    ASSERT_EQ(read.Count(), 1);
-    EXPECT_EQ(read.First()->common.Mass, 5.0f);
-    EXPECT_EQ(FieldText(read.First()->common.FullName), u"Tank  Mass=9  [WeaponData002] WeaponDataType=0");
+    // Texts from a binary list file are not checked: each of these tries to start a key or a
+    // section of its own. Every line break (CR LF, CR, LF) comes back as one blank; a leading one
+    // is trimmed away like any blank before a value.
+    struct Case {
+        std::u16string_view fullName;
+        std::u16string_view readBack;
+    };
+    const Case cases[] = {
+        {u"A\r\nB", u"A B"},
+        {u"\nMass=1", u"Mass=1"},
+        {u"x\r[Sec]", u"x [Sec]"},
+        {u"Tank\r\nMass=9\r\n[WeaponData002]\nWeaponDataType=0",
+         u"Tank Mass=9 [WeaponData002] WeaponDataType=0"},
+        {u"two\n\rbreaks\r\n\r\n", u"two  breaks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sv2::platform::Utf16ToUtf8(c.readBack));
+        TempFolder folder;
+        WeaponList list;
+        auto tank = Named(kTypeFuelTank, u"Tank");
+        SetFieldText(tank->common.FullName, c.fullName);
+        tank->common.Mass = 5.0f;
+        tank->fuelTank.MaxFuelAmount = 800.0f;
+        list.Append(std::move(tank));
+        ASSERT_EQ(WriteWeaponList(folder.Internal("List.ini"), list, kWriteIniOnly), 1);
+        WeaponList plain;
+        plain.Append(Named(kTypeFuelTank, u"Tank"));
+        ASSERT_EQ(WriteWeaponList(folder.Internal("Plain.ini"), plain, kWriteIniOnly), 1);
+
+        WeaponList read;
+        ASSERT_EQ(ReadWeaponList(read, folder.Internal("List.INI")), 1);
+        ASSERT_EQ(read.Count(), 1);
+        EXPECT_EQ(FieldText(read.First()->common.FullName), c.readBack);
+        EXPECT_EQ(read.First()->common.Mass, 5.0f);
+        EXPECT_EQ(read.First()->fuelTank.MaxFuelAmount, 800.0f);
+        // One section with exactly the keys of the same weapon without the breaks.
+        sv2::ini::IniFile doc;
+        ASSERT_EQ(doc.Open(folder.Internal("List.INI")), 1);
+        EXPECT_EQ(doc.SectionCount(), 1);
+        EXPECT_EQ(KeyNames(folder.Internal("List.INI"), u"WeaponData001"),
+                  KeyNames(folder.Internal("Plain.INI"), u"WeaponData001"));
+    }
 }
 
 TEST(WriteWeaponListTest, EmptyListWritesOnlyTheByteOrderMark) {
