@@ -7,6 +7,7 @@
 #include "weapons/WeaponArray.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"
+#include "weapons/WeaponListInput.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
 
@@ -154,17 +155,38 @@ int RunDump(const Arguments& args) {
     if (path.empty())
         return Usage();
 
-    const auto bytes = platform::ReadWholeFile(platform::ToInternalPath(path));
+    platform::FileError why;
+    const auto bytes = platform::ReadWholeFile(platform::ToInternalPath(path), &why);
     if (!bytes) {
-        std::fprintf(stderr, "sv2-weapons dump: %s: cannot be read\n", path.c_str());
+        std::fprintf(stderr, "sv2-weapons dump: %s %s\n", path.c_str(),
+                     platform::DescribeFileError(why).c_str());
+        return 1;
+    }
+    // Text in an encoding the INI reader cannot read would only be told of as a bad version or
+    // as text without weapons; name the encoding instead. (UTF-8 with a byte order mark may still
+    // read, so it is only named when it does not.)
+    const std::string encoding = weapons::ForeignTextEncoding(*bytes);
+    if (!encoding.empty() && encoding.rfind("UTF-8", 0) != 0) {
+        std::fprintf(stderr, "sv2-weapons dump: %s %s\n", path.c_str(),
+                     weapons::UnsupportedEncoding(encoding).c_str());
         return 1;
     }
     weapons::WeaponArray array;
     if (LooksLikeText(*bytes)) {
         // A weapon list INI file: its weapons as the editor reads them (derived values computed).
         weapons::WeaponList list;
-        if (weapons::ReadWeaponList(list, platform::ToInternalPath(path)) == 0) {
-            std::fprintf(stderr, "sv2-weapons dump: %s: is text without any weapon section\n", path.c_str());
+        std::vector<std::u16string> warnings;
+        const int read = weapons::ReadWeaponList(list, platform::ToInternalPath(path), &warnings);
+        for (const std::u16string& warning : warnings)
+            std::fprintf(stderr, "sv2-weapons dump: %s: warning: %s\n", path.c_str(),
+                         platform::Utf16ToUtf8(warning).c_str());
+        if (read == 0) {
+            if (!encoding.empty())
+                std::fprintf(stderr, "sv2-weapons dump: %s %s\n", path.c_str(),
+                             weapons::UnsupportedEncoding(encoding).c_str());
+            else
+                std::fprintf(stderr, "sv2-weapons dump: %s: is text without any weapon section\n",
+                             path.c_str());
             return 1;
         }
         for (const WeaponRecord* record : list) {
@@ -178,6 +200,8 @@ int RunDump(const Arguments& args) {
                          DescribeFailure(result, bytes->size()).c_str());
             return 1;
         }
+        if (const std::string unread = weapons::DescribeUnreadBytes(result); !unread.empty())
+            std::fprintf(stderr, "sv2-weapons dump: %s: warning: %s\n", path.c_str(), unread.c_str());
     }
 
     PrintWeaponArray(array, asJson);
