@@ -326,6 +326,14 @@ int fmgFileManagerClass::OpenExplained(std::u16string_view name, int source, pla
     why = {};
     if (name.empty())
         return -1;
+    // A file found on disk but refused is told in its own terms rather than as "not found".
+    auto refused = [&] {
+        std::u16string path;
+        ResolvePath(m_baseFolder, name, path);
+        dbgError(u"File %s %s!", HostForm(path.empty() ? std::u16string(name) : path),
+                 platform::Utf8ToUtf16(platform::DescribeFileError(why)));
+        return -1;
+    };
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
         const int fd = OpenFromDisk(name, &size, why);
@@ -333,7 +341,7 @@ int fmgFileManagerClass::OpenExplained(std::u16string_view name, int source, pla
             return AddDiskHandle(fd, size);
     }
     if (source == kSourceDiskOnly)
-        return -1;
+        return why ? refused() : -1;
     if (Catalog* catalog = FindCatalogFor(name)) {
         const int number = NextCatalogHandle();
         std::unique_ptr<CatalogEntryHandle> entry = number >= 0 ? catalog->OpenEntry(number) : nullptr;
@@ -353,14 +361,8 @@ int fmgFileManagerClass::OpenExplained(std::u16string_view name, int source, pla
             }
         }
     }
-    if (why) {
-        // Found on disk but refused: say so in the file's own terms rather than "not found".
-        std::u16string path;
-        ResolvePath(m_baseFolder, name, path);
-        dbgError(u"File %s %s!", HostForm(path.empty() ? std::u16string(name) : path),
-                 platform::Utf8ToUtf16(platform::DescribeFileError(why)));
-        return -1;
-    }
+    if (why)
+        return refused();
     dbgError(u"File %s not found!", name);
     return -1;
 }
