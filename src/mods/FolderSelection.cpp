@@ -10,7 +10,7 @@ namespace sv2::mods {
 void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSources& sources) {
     Finish();
     m_started = true;
-    m_savedGamesRoot = EnsureSavedGamesRoot(userFolder);
+    m_savedGamesRoot = SavedGamesRootFor(userFolder);
     m_game = FindGameFolder(sources);
     ReadStockWeapons(m_workspace.stock);
     m_rows.clear();

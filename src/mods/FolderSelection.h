@@ -22,8 +22,9 @@ public:
     FolderSelection(const FolderSelection&) = delete;
     FolderSelection& operator=(const FolderSelection&) = delete;
 
-    // userFolder is the per-user base folder (the shell's user folder 2). The Keldrake folder is
-    // created below it when missing. The current directory ends in that folder.
+    // userFolder is the per-user base folder (the shell's user folder 2). Nothing is created: a
+    // missing Keldrake folder lists no saved games. The current directory ends in that folder
+    // when it exists.
     void Start(std::u16string_view userFolder, const GameFolderSources& sources);
 
     [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }

@@ -4,6 +4,7 @@
 #include "files/StringUtils.h"
 #include "framework/MessageBoxes.h"
 #include "mods/ModWorkspace.h"
+#include "mods/WeaponMerge.h"
 #include "mods/WeaponNameIndex.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
@@ -12,7 +13,7 @@
 #include "weapons/WeaponListFile.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <vector>
 
 namespace sv2::mods {
 
@@ -92,6 +93,17 @@ ListChange WeaponDocument::Report(ListChange change) const {
     return change;
 }
 
+template <typename Mutation> ListChange WeaponDocument::Apply(ListChange change, Mutation&& mutate) {
+    if (m_observer)
+        m_observer->ListAboutToChange(change);
+    mutate();
+    m_prompt.SetModified(true);
+    const ListChange report = Report(change);
+    if (m_observer)
+        m_observer->ListChanged(report);
+    return report;
+}
+
 ListChange WeaponDocument::New(std::unique_ptr<weapons::WeaponRecord> record) {
     if (!record)
         return Report({.done = false});
@@ -101,10 +113,10 @@ ListChange WeaponDocument::New(std::unique_ptr<weapons::WeaponRecord> record) {
         return Report({.done = false});
     }
     const int row = Count();
-    m_workspace.list.Insert(row, std::move(record));
-    m_selection = row;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Inserted, .first = row, .count = 1});
+    return Apply({.kind = ListChange::Kind::Inserted, .first = row, .count = 1}, [&] {
+        m_workspace.list.Insert(row, std::move(record));
+        m_selection = row;
+    });
 }
 
 ListChange WeaponDocument::ReplaceRecord(int row, std::unique_ptr<weapons::WeaponRecord> record) {
@@ -113,9 +125,8 @@ ListChange WeaponDocument::ReplaceRecord(int row, std::unique_ptr<weapons::Weapo
     m_selection = row;
     if (weapons::RecordsEqual(*record, At(row)))
         return Report({});
-    m_workspace.list.Replace(row, std::move(record));
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Changed, .first = row, .count = 1});
+    return Apply({.kind = ListChange::Kind::Changed, .first = row, .count = 1},
+                 [&] { m_workspace.list.Replace(row, std::move(record)); });
 }
 
 ListChange WeaponDocument::Copy() {
@@ -129,30 +140,30 @@ ListChange WeaponDocument::Copy() {
     // SetFieldText cuts the name to the field's 63 characters.
     weapons::SetFieldText(copy->common.TypeName, name);
     const int row = Count();
-    m_workspace.list.Insert(row, std::move(copy));
-    m_selection = row;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Inserted, .first = row, .count = 1});
+    return Apply({.kind = ListChange::Kind::Inserted, .first = row, .count = 1}, [&] {
+        m_workspace.list.Insert(row, std::move(copy));
+        m_selection = row;
+    });
 }
 
 ListChange WeaponDocument::Delete() {
     if (m_selection < 0)
         return Report({});
     const int row = m_selection;
-    m_workspace.list.Take(row);
-    m_selection = std::min(row, Count() - 1);
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Removed, .first = row, .count = 1});
+    return Apply({.kind = ListChange::Kind::Removed, .first = row, .count = 1}, [&] {
+        m_workspace.list.Take(row);
+        m_selection = std::min(row, Count() - 1);
+    });
 }
 
 ListChange WeaponDocument::MoveSelected(int target) {
     const int from = m_selection;
     if (from < 0 || target == from)
         return Report({});
-    m_workspace.list.Move(from, target);
-    m_selection = target;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Moved, .first = from, .count = 1, .to = target});
+    return Apply({.kind = ListChange::Kind::Moved, .first = from, .count = 1, .to = target}, [&] {
+        m_workspace.list.Move(from, target);
+        m_selection = target;
+    });
 }
 
 ListChange WeaponDocument::MoveUp(int steps) {
@@ -186,10 +197,10 @@ void WeaponDocument::ReplaceList(weapons::WeaponList list) {
 ListChange WeaponDocument::DeleteAll(SaveAnswer answer) {
     if (!SettleUnsavedChanges(answer))
         return Report({.done = answer == SaveAnswer::Cancel});
-    ReplaceList({});
-    m_selection = -1;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Reset});
+    return Apply({.kind = ListChange::Kind::Reset}, [&] {
+        ReplaceList({});
+        m_selection = -1;
+    });
 }
 
 ListChange WeaponDocument::Open(std::u16string_view path) {
@@ -211,10 +222,10 @@ ListChange WeaponDocument::Open(std::u16string_view path) {
     }
     weapons::WeaponList list;
     weapons::ReadWeaponList(list, path);
-    ReplaceList(std::move(list));
-    m_selection = Count() > 0 ? 0 : -1;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Reset});
+    return Apply({.kind = ListChange::Kind::Reset}, [&] {
+        ReplaceList(std::move(list));
+        m_selection = Count() > 0 ? 0 : -1;
+    });
 }
 
 ListChange WeaponDocument::SaveAs(std::u16string_view path) {
@@ -249,20 +260,18 @@ ListChange WeaponDocument::ImportMerge(std::u16string_view path) {
     weapons::WeaponList imported;
     if (!weapons::ReadWeaponList(imported, path))
         return Report({});
-    std::unordered_set<std::u16string> names;
-    for (const weapons::WeaponRecord* record : List())
-        names.insert(WeaponNameKey(WeaponName(*record)));
+    // The rows are announced before they are added, so the new weapons are picked out first.
     const int first = Count();
-    while (!imported.Empty()) {
-        std::unique_ptr<weapons::WeaponRecord> record = imported.Take(0);
-        // A name already in the list (or added by this import) keeps the weapon already there.
-        if (names.insert(WeaponNameKey(WeaponName(*record))).second)
-            m_workspace.list.Insert(Count(), std::move(record));
-    }
-    m_prompt.SetModified(true);
-    if (Count() == first)
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> fresh = TakeNewWeapons(List(), imported);
+    if (fresh.empty()) {
+        m_prompt.SetModified(true);
         return Report({});
-    return Report({.kind = ListChange::Kind::Inserted, .first = first, .count = Count() - first});
+    }
+    const int added = static_cast<int>(fresh.size());
+    return Apply({.kind = ListChange::Kind::Inserted, .first = first, .count = added}, [&] {
+        for (auto& record : fresh)
+            m_workspace.list.Insert(Count(), std::move(record));
+    });
 }
 
 ListChange WeaponDocument::RestoreDefault() {
@@ -272,10 +281,10 @@ ListChange WeaponDocument::RestoreDefault() {
         if (record)
             list.Insert(list.Count(), weapons::CopyRecord(*record));
     }
-    ReplaceList(std::move(list));
-    m_selection = -1;
-    m_prompt.SetModified(true);
-    return Report({.kind = ListChange::Kind::Reset});
+    return Apply({.kind = ListChange::Kind::Reset}, [&] {
+        ReplaceList(std::move(list));
+        m_selection = -1;
+    });
 }
 
 SaveOutcome WeaponDocument::SaveToMod() {

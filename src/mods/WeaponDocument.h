@@ -34,6 +34,16 @@ struct ListChange {
     bool done = true;      // false when the command was refused or failed (its message was shown)
 };
 
+// Told around every change of the list, so that a view keeps its rows in step: ListAboutToChange
+// while the list is still as it was (rows numbered as before), ListChanged once it has changed and
+// the selection and the flag are updated. A change of kind None is not announced.
+class ListObserver {
+public:
+    virtual ~ListObserver() = default;
+    virtual void ListAboutToChange(const ListChange& change) = 0;
+    virtual void ListChanged(const ListChange& change) = 0;
+};
+
 // The user's answer to "Save changes to %s?", asked by the caller before a command that would
 // drop unsaved changes. With nothing modified the caller passes No without asking.
 enum class SaveAnswer { Yes, No, Cancel };
@@ -67,6 +77,8 @@ public:
     [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
     [[nodiscard]] bool HasStockWeapons() const;
     [[nodiscard]] framework::SaveChangesPrompt& Prompt() { return m_prompt; }
+    // The one observer (a table model); null for none. Not owned.
+    void SetObserver(ListObserver* observer) { m_observer = observer; }
     // True when some weapon of the list has this name, ignoring case.
     [[nodiscard]] bool HasWeaponNamed(std::u16string_view name) const;
 
@@ -114,6 +126,9 @@ public:
 
 private:
     ListChange Report(ListChange change) const;
+    // Announces the change, lets change the list (and the selection), sets the flag, announces the
+    // result and returns it.
+    template <typename Mutation> ListChange Apply(ListChange change, Mutation&& mutate);
     ListChange MoveSelected(int target);
     // The list is replaced as a whole by the given one.
     void ReplaceList(weapons::WeaponList list);
@@ -123,6 +138,7 @@ private:
     framework::SaveChangesPrompt m_prompt;
     std::u16string m_currentFilePath;
     int m_selection = -1;
+    ListObserver* m_observer = nullptr;
 };
 
 } // namespace sv2::mods

@@ -56,11 +56,14 @@ TEST_F(FolderSelectionTest, StartListsOpenLoadsAndFinishUnmounts) {
     EXPECT_EQ(mods::ReadStockWeapons(none), 0);
 }
 
-TEST_F(FolderSelectionTest, AFirstRunMakesTheKeldrakeFolder) {
+TEST_F(FolderSelectionTest, StartingCreatesNothing) {
+    // Listing is read-only: the command line lists and loads without leaving folders behind. The
+    // window makes the Keldrake folder itself, when it writes its settings.
     tmp.MakeFolders("user");
     mods::FolderSelection selection;
     selection.Start(tmp.Internal("user"), Sources());
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "user" / "Keldrake"));
+    EXPECT_EQ(selection.SavedGamesRoot(), tmp.Internal("user/Keldrake"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "user" / "Keldrake"));
     EXPECT_FALSE(selection.Game().catalogMounted);
     EXPECT_TRUE(selection.Rows().empty());
 }
