@@ -28,13 +28,13 @@ std::string ForeignTextEncoding(std::span<const std::uint8_t> head) {
     };
     // UTF-32 first: its little-endian mark begins with the UTF-16 one.
     if (starts({0xFF, 0xFE, 0x00, 0x00}))
-        return "UTF-32 little-endian";
+        return "UTF-32 little-endian text";
     if (starts({0x00, 0x00, 0xFE, 0xFF}))
-        return "UTF-32 big-endian";
+        return "UTF-32 big-endian text";
     if (starts({0xFE, 0xFF}))
-        return "UTF-16 big-endian";
+        return "UTF-16 big-endian text";
     if (starts({0xEF, 0xBB, 0xBF}))
-        return "UTF-8 with a byte order mark";
+        return "UTF-8 text with a byte order mark";
     // Unmarked UTF-16 of the characters an INI file starts with ('[', ';', letters, blanks):
     // every other byte zero. A list file's header can look like that only for a count of ASCII
     // size, so a version other than 5 is asked for too.
@@ -43,18 +43,17 @@ std::string ForeignTextEncoding(std::span<const std::uint8_t> head) {
             return b == '\t' || b == '\r' || b == '\n' || (b >= 0x20 && b < 0x7F);
         };
         if (ascii(head[0]) && head[1] == 0 && ascii(head[2]) && head[3] == 0)
-            return "UTF-16 little-endian without a byte order mark";
+            return "UTF-16 little-endian text without a byte order mark";
         if (head[0] == 0 && ascii(head[1]) && head[2] == 0 && ascii(head[3]))
-            return "UTF-16 big-endian without a byte order mark";
+            return "UTF-16 big-endian text without a byte order mark";
     }
     return {};
 }
 
 std::string UnsupportedEncoding(std::string_view encoding) {
     return "is " + std::string(encoding) +
-           " text, which is not supported (save it as UTF-16 little-endian with a byte order mark, or as "
-           "ANSI "
-           "text)";
+           ", which is not supported (save it as UTF-16 little-endian with a byte order mark, or "
+           "as ANSI text)";
 }
 
 ListInputResult LoadWeaponListInput(std::u16string_view path, WeaponList& list) {

@@ -21,7 +21,7 @@ enum class ListInputKind { Binary, Ini };
 ListInputKind SniffWeaponListKind(std::span<const std::uint8_t> head);
 
 // The name of the text encoding that the first bytes show when it is one the INI reader does not
-// read as such ("UTF-16 big-endian", "UTF-8 with a byte order mark", ...); empty for UTF-16
+// read as such ("UTF-16 big-endian text", "UTF-8 text with a byte order mark", ...); empty for UTF-16
 // little-endian with its byte order mark, for ANSI text and for anything that is not text.
 std::string ForeignTextEncoding(std::span<const std::uint8_t> head);
 // The clause for a file in such an encoding: "is UTF-16 big-endian text, which is not supported
