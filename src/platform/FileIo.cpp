@@ -136,13 +136,10 @@ std::string UniqueSuffix() {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path, FileError* error) {
-    FileError ignored;
-    FileError& why = error != nullptr ? *error : ignored;
-    std::int64_t size = 0;
-    const int fd = OpenFileForReading(path, &size, &why);
-    if (fd < 0)
-        return std::nullopt;
+namespace {
+
+// The bytes of a file open for reading, whose size at opening was size.
+std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, std::int64_t size, FileError& why) {
     // Only what the file held when it was opened: one that grows meanwhile cannot keep the read
     // going, and one that shrinks ends it early.
     std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
@@ -161,6 +158,28 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path,
     data.resize(got);
     CloseFile(fd);
     return data;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    std::int64_t size = 0;
+    const int fd = OpenFileForReading(path, &size, &why);
+    if (fd < 0)
+        return std::nullopt;
+    return ReadOpenFile(fd, size, why);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeHostFile(const std::string& hostPath, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    std::int64_t size = 0;
+    const int fd = OpenRegularFile(hostPath, &size, why);
+    if (fd < 0)
+        return std::nullopt;
+    return ReadOpenFile(fd, size, why);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

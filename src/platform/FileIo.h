@@ -21,6 +21,10 @@ namespace sv2::platform {
 
 // The whole file; nullopt when it cannot be opened or read (error, when given, says why).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view path, FileError* error = nullptr);
+// The same for a host path, for the few files the program finds by their host names (the Wine
+// prefix's registry).
+std::optional<std::vector<std::uint8_t>> ReadWholeHostFile(const std::string& hostPath,
+                                                           FileError* error = nullptr);
 
 // Writes a file so that it is either fully replaced or left as it was.
 //

@@ -1,11 +1,10 @@
 #include "platform/WineRegistry.h"
 
 #include "platform/CaseFolding.h"
+#include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace sv2::platform {
 
@@ -220,14 +219,12 @@ WineRegistry WineRegistry::Parse(std::string_view text) {
 }
 
 std::optional<WineRegistry> WineRegistry::LoadFile(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
+    // Through the file reader, which opens regular files only: a system.reg that is a FIFO or a
+    // device would otherwise hang the start of the program or read without end.
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeHostFile(hostPath);
+    if (!bytes)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return Parse(text.str());
+    return Parse(std::string(bytes->begin(), bytes->end()));
 }
 
 std::optional<std::u16string> WineRegistry::ReadString(std::u16string_view keyPath,

@@ -2,6 +2,7 @@
 
 #include "platform/Deadline.h"
 #include "platform/TempFolder.h"
+#include "platform/WineRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,24 @@ TEST(HostileFileTest, ReadersRefuseWhatIsNotARegularFile) {
     }
     EXPECT_EQ(Names(temp.Path()), before);
     EXPECT_TRUE(S_ISFIFO(ModeOf(temp.Path() / "WeaponData.dat")));
+}
+
+// The Wine prefix's registry is found by its host name; a system.reg that is a FIFO or a device
+// must not hang the start of the program either.
+TEST(HostileFileTest, TheRegistryFileIsReadOnlyWhenRegular) {
+    TempFolder temp;
+    ASSERT_EQ(::mkfifo(temp.Host("system.reg").c_str(), 0644), 0);
+    const std::string paths[] = {temp.Host("system.reg"), "/dev/zero"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const auto registry = FinishesWithin(kHangSeconds, "WineRegistry::LoadFile",
+                                             [&] { return WineRegistry::LoadFile(path); });
+        EXPECT_FALSE(registry.has_value());
+        FileError error;
+        EXPECT_FALSE(ReadWholeHostFile(path, &error).has_value());
+        EXPECT_EQ(error.kind, FileError::Kind::NotRegular);
+    }
+    EXPECT_TRUE(S_ISFIFO(ModeOf(temp.Path() / "system.reg")));
 }
 
 TEST(HostileFileTest, ALinkToARegularFileIsRead) {
