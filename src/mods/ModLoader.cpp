@@ -64,9 +64,23 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     }
 
     WeaponNameIndex index(workspace.mod);
+    workspace.skippedFolders.clear();
     for (const std::u16string& folder : walk.Names()) {
-        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
+        if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
+            workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
             continue;
+        }
+        switch (walk.EnterWithReason(folder)) {
+        case SubfolderWalk::Entry::Entered:
+            break;
+        case SubfolderWalk::Entry::CannotEnter:
+            workspace.skippedFolders.push_back(
+                {folder, u"cannot be entered (a broken link, a link loop or no permission)"});
+            continue;
+        case SubfolderWalk::Entry::SeenAlready:
+            workspace.skippedFolders.push_back({folder, u"leads to a folder that was read already"});
+            continue;
+        }
         if (auto record = weapons::ReadWeaponFolder(folder)) {
             const std::u16string name(WeaponName(*record));
             const int at = index.Find(name);

@@ -20,6 +20,14 @@ struct ModWorkspace {
     std::vector<bool> modFromFolder;
     weapons::WeaponList list; // the weapons being edited (WeaponList)
 
+    // Weapon folders the load passed over, each with why ("skipped folder NAME: REASON"), for the
+    // command line's standard error and the window's status bar.
+    struct SkippedFolder {
+        std::u16string name;
+        std::u16string reason;
+    };
+    std::vector<SkippedFolder> skippedFolders;
+
     std::u16string savedGameName;    // the chosen saved-game folder's name
     std::u16string modFolder;        // the mod's root folder (internal path)
     std::u16string modWeaponsFolder; // its Objects\Weapons folder (internal path)

@@ -15,17 +15,19 @@ SubfolderWalk::SubfolderWalk() {
         m_visited.emplace(self->device, self->node);
 }
 
-bool SubfolderWalk::Enter(std::u16string_view name) {
+SubfolderWalk::Entry SubfolderWalk::EnterWithReason(std::u16string_view name) {
     std::u16string path;
     if (m_folder.empty() || !files::JoinPath(name, m_folder, path) || path.empty())
-        return false;
+        return Entry::CannotEnter;
     const auto identity = platform::GetFolderIdentity(path);
-    if (!identity || m_visited.contains({identity->device, identity->node}))
-        return false;
+    if (!identity)
+        return Entry::CannotEnter;
+    if (m_visited.contains({identity->device, identity->node}))
+        return Entry::SeenAlready;
     if (!files::ChangeFolder(path))
-        return false;
+        return Entry::CannotEnter;
     m_visited.emplace(identity->device, identity->node);
-    return true;
+    return Entry::Entered;
 }
 
 void SubfolderWalk::Leave() const {

@@ -26,9 +26,12 @@ public:
     [[nodiscard]] const std::vector<std::u16string>& Names() const { return m_names; }
     [[nodiscard]] const std::u16string& Folder() const { return m_folder; }
 
-    // Enters the named subfolder; false, with the current directory unchanged, when it cannot be
-    // entered or leads to a folder visited already.
-    bool Enter(std::u16string_view name);
+    enum class Entry { Entered, CannotEnter, SeenAlready };
+    // Enters the named subfolder; otherwise the current directory is unchanged and the result says
+    // why: it cannot be entered (a dangling link, a loop, no permission), or it leads to a folder
+    // visited already.
+    Entry EnterWithReason(std::u16string_view name);
+    bool Enter(std::u16string_view name) { return EnterWithReason(name) == Entry::Entered; }
     // Returns to the walked folder.
     void Leave() const;
 

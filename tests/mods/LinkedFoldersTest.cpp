@@ -45,6 +45,7 @@ protected:
         fs::create_directory_symlink(w / "Loop", w / "Loop");
         fs::create_directory_symlink(tmp.Path() / "shared/Beta", w / "Echo");
         fs::create_directory_symlink(w, w / "Up");
+        fs::create_directory(w / "CON"); // a device name, never a weapon folder
     }
     std::vector<std::unique_ptr<weapons::WeaponRecord>> records;
 };
@@ -57,6 +58,12 @@ TEST_F(LinkedFoldersTest, LoadReadsLinkedFoldersAndSkipsDanglingLinksAndLoops) {
     // Echo leads to the folder Beta was read from, so it is not read a second time.
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"Alpha", u"Beta", u"Delta", u"Zeta"}));
     EXPECT_EQ(ws.mod.At(3)->common.WeaponDataType, 1);
+    // Every folder passed over is named with why, for the user. (A dangling link and a link loop
+    // are no folders at all, so they are not in the listing of subfolders.)
+    std::vector<std::pair<std::u16string, bool>> skipped;
+    for (const auto& s : ws.skippedFolders)
+        skipped.emplace_back(s.name, s.reason.find(u"read already") != std::u16string::npos);
+    EXPECT_EQ(skipped, (std::vector<std::pair<std::u16string, bool>>{{u"CON", false}, {u"Echo", true}, {u"Up", true}}));
     EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(Saved("mod")));
 }
 
