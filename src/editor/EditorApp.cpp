@@ -1,0 +1,133 @@
+#include "editor/EditorApp.h"
+
+#include "editor/FolderSelectionWindow.h"
+#include "editor/MainWindow.h"
+#include "files/FileManager.h"
+#include "files/PathUtils.h"
+#include "framework/MessageBoxes.h"
+#include "framework/ScriptedUserPrompts.h"
+#include "framework/ServicePointers.h"
+#include "framework/ServiceStartup.h"
+#include "framework/UserBaseFolder.h"
+#include "ini/optOptionsClass.h"
+#include "ini/verVersionClass.h"
+#include "mods/FolderSelection.h"
+#include "mods/GameFolders.h"
+#include "mods/WeaponDocument.h"
+#include "toolkit/QtText.h"
+#include "toolkit/QtUserPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <optional>
+
+namespace sv2::editor {
+
+namespace {
+
+constexpr std::u16string_view kCaption = u"Sky Vane 2 Weapons Editor";
+
+QString LoadNotes(const mods::ModWorkspace& workspace) {
+    QStringList notes;
+    for (const auto& skipped : workspace.skippedFolders)
+        notes << QObject::tr("skipped folder %1: %2")
+                     .arg(toolkit::ToQString(skipped.name), toolkit::ToQString(skipped.reason));
+    return notes.join(QStringLiteral("; "));
+}
+
+mods::ListChange NotYet(MainWindow& window, mods::WeaponDocument&) {
+    framework::ShowMessageBox(
+        static_cast<QWidget*>(&window),
+        framework::MessageBoxType{framework::MessageButtons::Ok, framework::MessageIcon::Information},
+        kCaption, u"%s", std::u16string(u"The weapon edit dialogs are not available yet."));
+    return {};
+}
+
+void Grab(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
+int RunWindows(const std::optional<QString>& screenshots) {
+    const std::u16string userFolder = framework::ResolveUserBaseFolder();
+    mods::EnsureSavedGamesRoot(userFolder);
+    mods::FolderSelection selection;
+    selection.Start(userFolder, mods::GameFolderSources::FromEnvironment());
+    if (selection.Workspace().stock.Count() == 0 && !screenshots)
+        framework::ShowWarningBox(
+            nullptr, kCaption, u"%s",
+            std::u16string(u"The game's stock weapons could not be found. Mods can be "
+                           u"viewed, but not saved. Check that the game is installed, or "
+                           u"set SV2_GAME_DIR to its folder."));
+
+    FolderSelectionWindow chooser(selection.Rows());
+    std::u16string chosen;
+    if (screenshots) {
+        Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
+        chosen = chooser.Chosen();
+        chooser.close();
+    } else if (chooser.exec() == QDialog::Accepted) {
+        chosen = chooser.Chosen();
+    }
+    if (!chosen.empty() && selection.OpenSavedGame(chosen)) {
+        mods::EditorSettings settings = mods::ReadEditorSettings(userFolder);
+        std::u16string settingsFolder;
+        files::GetFolderPart(settings.settingsFilePath, settingsFolder);
+        mods::WeaponDocument document(selection.Workspace(), std::move(settings));
+        MainWindow window(document, screenshots ? std::u16string() : settingsFolder);
+        window.SetEditWeapon(NotYet);
+        window.SetNewWeapon(NotYet);
+        window.SetLoadNotes(LoadNotes(selection.Workspace()));
+        if (screenshots) {
+            Grab(window, *screenshots, QStringLiteral("main-window"));
+            window.close();
+        } else {
+            window.exec();
+        }
+        selection.CloseSavedGame();
+    }
+    selection.Finish();
+    return 0;
+}
+
+} // namespace
+
+int RunEditor(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
+    std::optional<QString> screenshots;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--screenshots") && i + 1 < args.size()) {
+            screenshots = args[++i];
+            QDir().mkpath(*screenshots);
+        } else {
+            std::fprintf(stderr, "usage: sv2-weapons-editor [--screenshots DIR]\n");
+            return 2;
+        }
+    }
+
+    // The services above the framework join the fixed start/stop sequence in their slots.
+    const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
+                                         &ini::ProgramOptionsService(), &ini::ProgramVersionService()};
+    framework::StartServices(upper);
+    framework::gInstance = &app;
+    int result = 0;
+    {
+        toolkit::QtUserPrompts prompts;
+        framework::ScopedUserPrompts scoped(&prompts);
+        result = RunWindows(screenshots);
+    }
+    framework::StopServices(upper);
+    return result;
+}
+
+} // namespace sv2::editor

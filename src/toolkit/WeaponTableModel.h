@@ -1,0 +1,31 @@
+#pragma once
+
+#include "mods/WeaponDocument.h"
+
+#include <QAbstractTableModel>
+
+namespace sv2::toolkit {
+
+// The weapon list as a table: row i is entry i of the document's list, the four columns of the
+// main window. The model never changes the list; it listens to the document and turns each change
+// into exact row signals (inserted, removed, moved, one row's data changed), with a reset only
+// when the whole list was replaced.
+class WeaponTableModel final : public QAbstractTableModel, public mods::ListObserver {
+    Q_OBJECT
+public:
+    explicit WeaponTableModel(mods::WeaponDocument& document, QObject* parent = nullptr);
+    ~WeaponTableModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void ListAboutToChange(const mods::ListChange& change) override;
+    void ListChanged(const mods::ListChange& change) override;
+
+private:
+    mods::WeaponDocument& m_document;
+};
+
+} // namespace sv2::toolkit
