@@ -63,7 +63,8 @@ TEST_F(LinkedFoldersTest, LoadReadsLinkedFoldersAndSkipsDanglingLinksAndLoops) {
     std::vector<std::pair<std::u16string, bool>> skipped;
     for (const auto& s : ws.skippedFolders)
         skipped.emplace_back(s.name, s.reason.find(u"read already") != std::u16string::npos);
-    EXPECT_EQ(skipped, (std::vector<std::pair<std::u16string, bool>>{{u"CON", false}, {u"Echo", true}, {u"Up", true}}));
+    EXPECT_EQ(skipped, (std::vector<std::pair<std::u16string, bool>>{
+                           {u"CON", false}, {u"Echo", true}, {u"Up", true}}));
     EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(Saved("mod")));
 }
 
