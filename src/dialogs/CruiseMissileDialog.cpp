@@ -1,0 +1,154 @@
+#include "dialogs/CruiseMissileDialog.h"
+
+#include "dialogs/CommonControls.h"
+#include "dialogs/GuidedBlocks.h"
+#include "weapons/DerivedValues.h"
+#include "weapons/WeaponRecord.h"
+#include "weapons/WeaponTables.h"
+
+#include <cmath>
+#include <limits>
+
+namespace sv2::dialogs {
+
+namespace {
+
+using weapons::CruiseMissileRecord;
+using weapons::WeaponRecord;
+
+#define SV2_CAPABILITY(id, label, bit)                                                                       \
+    CheckBox(id, label, SV2_BIT(CruiseMissileRecord, motor.CapabilityFlags, bit))
+
+constexpr ControlSpec kCruiseWeaponData[] = {
+    NumberBox(kReleaseDelayBox, u"Release Delay (sec)", SV2_FIELD(CruiseMissileRecord, common.ReleaseDelay)),
+    NumberBox(kLiftDragRatioBox, u"CL max", SV2_FIELD(CruiseMissileRecord, guided.LiftDragRatio)),
+    NumberBox(kCepBox, u"C.E.P. (m)", SV2_FIELD(CruiseMissileRecord, guided.CEP)),
+    ByRules(
+        IntegerBox(kEcmStrengthBox, u"ECM Strength", SV2_FIELD(CruiseMissileRecord, cruise.JammerStrength))),
+    CheckBox(kIsDecoyBox, u"Is Decoy", SV2_FIELD(CruiseMissileRecord, cruise.IsDecoy)),
+};
+
+constexpr ControlSpec kCruiseGuidanceData[] = {
+    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(CruiseMissileRecord, guided.Accuracy)),
+    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(CruiseMissileRecord, guided.MaxLaunchG)),
+    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability",
+               SV2_FIELD(CruiseMissileRecord, guided.LaunchReliability)),
+    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(CruiseMissileRecord, guided.LockonChance)),
+    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(CruiseMissileRecord, guided.ArmingTime)),
+    NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(CruiseMissileRecord, motor.Duration)),
+    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(CruiseMissileRecord, guided.MaxTurnRate)),
+    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(CruiseMissileRecord, guided.SeekerFOV)),
+    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
+              SV2_FIELD(CruiseMissileRecord, guided.SeekerGimbleLimit)),
+    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate",
+              SV2_FIELD(CruiseMissileRecord, guided.SeekerTrackRate)),
+    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(CruiseMissileRecord, guided.SeekerRange),
+              1000.0f),
+    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)",
+              SV2_FIELD(CruiseMissileRecord, motor.MinLaunchRange), 1000.0f),
+    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)",
+              SV2_FIELD(CruiseMissileRecord, motor.MaxLaunchRange), 1000.0f),
+    SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
+    SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
+    SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
+    SV2_CAPABILITY(kTerminalPopUpBox, u"Terminal Pop-up", weapons::kCapTerminalPopUp),
+    SV2_CAPABILITY(kLoftedBox, u"Lofted", weapons::kCapLoftedProfile),
+    ByRules(NumberBox(kLoftAngleBox, u"Loft Angle (deg)", SV2_FIELD(CruiseMissileRecord, motor.LoftAngle))),
+    ByRules(NumberBox(kMaxLoftAltBox, u"Max Loft Alt (m)",
+                      SV2_FIELD(CruiseMissileRecord, motor.MaxLoftAltitude))),
+    // The record keeps this range in metres like the other ranges, and the box converts by 1000 like
+    // the other range boxes, so it shows kilometres and says so.
+    NumberBox(kStartDescentRangeBox, u"Start Descent Range (km)",
+              SV2_FIELD(CruiseMissileRecord, cruise.StartDecentRange), 1000.0f),
+    ByRules(NumberBox(kDescentAngleBox, u"Descent Angle (deg)",
+                      SV2_FIELD(CruiseMissileRecord, motor.DescentAngle))),
+    NumberBox(kMinimumAltBox, u"Minimum Alt (m)", SV2_FIELD(CruiseMissileRecord, cruise.MinimumAltitude)),
+};
+
+#undef SV2_CAPABILITY
+
+const DialogTemplate& CruiseMissileTemplate() {
+    static const DialogTemplate dialog = [] {
+        DialogTemplate t(u"Edit Cruise Missile Data");
+        t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kCruiseWeaponData);
+        t.Group(u"Guidance Data", 0).Add(kCruiseGuidanceData);
+        t.Group(u"Warhead Data", 1).Add(WarheadDataGroup());
+        t.Group(u"Propulsion Data", 1).Add(PropulsionDataGroup());
+        t.Group(u"Attachment Type", 2).Add(AttachmentTypeGroup());
+        t.Group(u"Mission Data", 2).Add(MissionDataGroup());
+        t.Group(u"Release Animation", 2).Add(ReleaseAnimationGroup());
+        return t;
+    }();
+    return dialog;
+}
+
+constexpr std::int16_t kInertialHoming = 7;
+
+// The loft values and the start of the descent belong to a lofted profile.
+Enabling CruiseLoftRule(const DialogValues& values) {
+    return Enabling().Set({kLoftAngleBox, kDescentAngleBox, kMaxLoftAltBox, kStartDescentRangeBox},
+                          values.Checked(kLoftedBox));
+}
+
+// JammerStrength truncated toward zero, kept inside what an integer box holds.
+std::int64_t WholeStrength(float strength) {
+    if (std::isnan(strength))
+        return 0;
+    const double whole = std::trunc(static_cast<double>(strength));
+    if (whole < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (whole > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int64_t>(whole);
+}
+
+} // namespace
+
+CruiseMissileDialog::CruiseMissileDialog()
+    : EditDialog(CruiseMissileTemplate(), weapons::kTypeCruiseMissile) {}
+
+void CruiseMissileDialog::LoadOwn(const WeaponRecord& record) {
+    const float strength = record.cruiseMissile.cruise.JammerStrength;
+    Values().ShowInteger(kEcmStrengthBox, WholeStrength(strength), strength);
+    LoadLoft(Values(), record);
+    LoadSustainer(Values(), record);
+    LoadClusterBoxes(Values(), record);
+    LoadReleaseAnimation(Values(), record);
+}
+
+void CruiseMissileDialog::StoreOwn(WeaponRecord& record) const {
+    weapons::GuidedPart& g = record.Guided();
+    weapons::MotorPart& m = record.Motor();
+    g.GuidanceType = kInertialHoming;
+    m.CounterCountermeasure = 0.0f;
+    m.NoiseRejection = 0.0f;
+    StoreLoft(Values(), record);
+    StoreSustainer(Values(), record);
+    StoreClusterBoxes(Values(), record);
+    StoreReleaseAnimation(Values(), record);
+    g.EODisplayFlags = 0;
+    const std::optional<float> kept = Values().KeptFloat(kEcmStrengthBox);
+    record.cruiseMissile.cruise.JammerStrength =
+        kept ? *kept : static_cast<float>(Values().Integer(kEcmStrengthBox));
+}
+
+void CruiseMissileDialog::Derive(WeaponRecord& record) const {
+    // The missile's step, then the cruise missile's class and type. (The cruise missile's own
+    // derived step, which also makes it fin-stabilized, is the one INI reading runs.)
+    weapons::DeriveMissile(record);
+    record.common.StationClass = weapons::kStationASM;
+    record.common.WeaponDataType = weapons::kTypeCruiseMissile;
+}
+
+void CruiseMissileDialog::AddRules(Enabling& enabled) const {
+    enabled.Apply(SustainerRule(Values()))
+        .Apply(ExportRule(Values()))
+        .Apply(ClusterRule(Values()))
+        .Apply(CruiseLoftRule(Values()));
+}
+
+void CruiseMissileDialog::InitialValues() {
+    SetNoReleaseAnimation(Values());
+}
+
+} // namespace sv2::dialogs

@@ -1,0 +1,39 @@
+#include "dialogs/EditDialogs.h"
+
+#include "dialogs/BombDialog.h"
+#include "dialogs/CruiseMissileDialog.h"
+#include "dialogs/MissileDialog.h"
+#include "weapons/WeaponTables.h"
+
+namespace sv2::dialogs {
+
+std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
+    switch (type) {
+    case weapons::kTypeBomb:
+        return std::make_unique<BombDialog>();
+    case weapons::kTypeMissile:
+        return std::make_unique<MissileDialog>();
+    case weapons::kTypeCruiseMissile:
+        return std::make_unique<CruiseMissileDialog>();
+    default:
+        // Rocket pod, gun pod, misc. store, fuel tank and weapons rack dialogs are still to come.
+        return nullptr;
+    }
+}
+
+const WeaponTypeChoice* FindWeaponTypeChoice(std::int32_t type) {
+    for (const WeaponTypeChoice& choice : kWeaponTypeChoices) {
+        if (choice.type == type)
+            return &choice;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<EditDialog> MakeNewWeaponDialog(std::int32_t type) {
+    std::unique_ptr<EditDialog> dialog = MakeEditDialog(type);
+    if (dialog)
+        dialog->SetNewWeaponValues();
+    return dialog;
+}
+
+} // namespace sv2::dialogs

@@ -1,0 +1,156 @@
+// The templates against the record layouts and against themselves, for every dialog there is: each
+// control's field is the record field of that name, at its offset, of its kind; labels name one
+// control each; every box without a label sits in a titled row.
+
+#include "dialogs/EditDialogs.h"
+#include "weapons/RecordFields.h"
+#include "weapons/WeaponTables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace sv2::dialogs;
+using sv2::weapons::FieldDescriptor;
+using sv2::weapons::FieldKind;
+
+class DialogShapeTest : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    void SetUp() override {
+        m_dialog = MakeEditDialog(GetParam());
+        ASSERT_TRUE(m_dialog);
+    }
+    const DialogTemplate& Template() const { return m_dialog->Template(); }
+
+    std::unique_ptr<EditDialog> m_dialog;
+};
+
+// The descriptor of the record field that holds byte offset.
+const FieldDescriptor* FieldAt(std::int32_t type, std::uint32_t offset) {
+    for (const FieldDescriptor& d : sv2::weapons::RecordFields(type)) {
+        if (offset >= d.offset && offset < d.offset + sv2::weapons::FieldWidth(d))
+            return &d;
+    }
+    return nullptr;
+}
+
+TEST_P(DialogShapeTest, EveryFieldIsTheRecordFieldOfItsName) {
+    for (const ControlSpec* spec : Template().Controls()) {
+        SCOPED_TRACE("control " + std::to_string(spec->id));
+        const FieldRef& field = spec->field;
+        if (!field.Present()) {
+            EXPECT_EQ(spec->transfer, Transfer::None);
+            continue;
+        }
+        EXPECT_NE(spec->transfer, Transfer::None);
+        const FieldDescriptor* d = FieldAt(GetParam(), field.offset);
+        ASSERT_NE(d, nullptr);
+        const std::string_view name = field.name;
+        const std::size_t dot = name.find('.');
+        if (d->kind == FieldKind::Vector3) {
+            // "BoosterPosition.y": the component at its place in the vector.
+            ASSERT_NE(dot, std::string_view::npos);
+            EXPECT_EQ(name.substr(0, dot), d->name);
+            const std::string_view component = name.substr(dot + 1);
+            EXPECT_EQ(field.offset - d->offset, 4u * static_cast<unsigned>(component[0] - 'x'));
+            EXPECT_EQ(field.kind, FieldKind::Float);
+            continue;
+        }
+        EXPECT_EQ(name, d->name);
+        EXPECT_EQ(field.offset, d->offset);
+        EXPECT_EQ(field.kind, d->kind);
+        if (d->kind == FieldKind::Text) {
+            EXPECT_EQ(field.count, d->count);
+        }
+        if (field.bit != 0) {
+            EXPECT_EQ(field.kind, FieldKind::UInt32);
+        }
+    }
+}
+
+TEST_P(DialogShapeTest, ControlKindsFitTheirFields) {
+    for (const ControlSpec* spec : Template().Controls()) {
+        if (spec->transfer != Transfer::Copy)
+            continue;
+        SCOPED_TRACE("control " + std::to_string(spec->id));
+        switch (spec->kind) {
+        case ControlKind::Text:
+            EXPECT_EQ(spec->field.kind, FieldKind::Text);
+            break;
+        case ControlKind::Number:
+            EXPECT_EQ(spec->field.kind, FieldKind::Float);
+            break;
+        case ControlKind::Integer:
+        case ControlKind::List:
+            EXPECT_TRUE(spec->field.kind == FieldKind::Int16 || spec->field.kind == FieldKind::Int32);
+            break;
+        case ControlKind::Check:
+            EXPECT_TRUE(spec->field.bit != 0 || spec->field.kind == FieldKind::Int16);
+            break;
+        }
+    }
+}
+
+TEST_P(DialogShapeTest, LabelsNameOneControlAndRowsTitleTheOthers) {
+    std::set<std::u16string_view> labels;
+    for (const DialogGroup& group : Template().Groups()) {
+        EXPECT_FALSE(group.title.empty());
+        bool inRow = false;
+        for (const ControlSpec* spec : group.controls) {
+            SCOPED_TRACE("control " + std::to_string(spec->id));
+            if (!spec->label.empty()) {
+                EXPECT_TRUE(labels.insert(spec->label).second) << "label used twice";
+                EXPECT_TRUE(spec->rowLabel.empty());
+                inRow = false;
+                continue;
+            }
+            if (!spec->rowLabel.empty())
+                inRow = true;
+            EXPECT_TRUE(inRow) << "a box without a label outside a titled row";
+        }
+    }
+    for (const ControlSpec* spec : Template().Controls()) {
+        EXPECT_EQ(spec->kind == ControlKind::List, !spec->entries.empty()) << spec->id;
+        EXPECT_EQ(Template().Find(spec->id), spec);
+    }
+}
+
+TEST_P(DialogShapeTest, CaptionAndTypeAreThoseOfTheWeaponType) {
+    EXPECT_EQ(m_dialog->WeaponType(), GetParam());
+    const std::u16string_view expected = GetParam() == sv2::weapons::kTypeBomb ? u"Edit Bomb Data"
+                                         : GetParam() == sv2::weapons::kTypeMissile
+                                             ? u"Edit Missile Data"
+                                             : u"Edit Cruise Missile Data";
+    EXPECT_EQ(m_dialog->Caption(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDialog, DialogShapeTest,
+    ::testing::Values(sv2::weapons::kTypeBomb, sv2::weapons::kTypeMissile, sv2::weapons::kTypeCruiseMissile),
+    [](const auto& info) {
+        return std::string(info.param == 0 ? "Bomb" : info.param == 1 ? "Missile" : "CruiseMissile");
+    });
+
+TEST(DialogFactoryTest, TypesWithoutADialogYetGiveNone) {
+    for (const std::int32_t type : {2, 3, 4, 5, 6, -1, 8}) {
+        EXPECT_EQ(MakeEditDialog(type), nullptr) << type;
+        EXPECT_EQ(MakeNewWeaponDialog(type), nullptr) << type;
+    }
+}
+
+TEST(DialogFactoryTest, TheTypeChoiceNamesEveryTypeOnce) {
+    std::set<std::int32_t> types;
+    for (const WeaponTypeChoice& choice : kWeaponTypeChoices) {
+        EXPECT_TRUE(types.insert(choice.type).second);
+        EXPECT_EQ(choice.text, sv2::weapons::WeaponTypeText(choice.type));
+        EXPECT_EQ(FindWeaponTypeChoice(choice.type), &choice);
+    }
+    EXPECT_EQ(types.size(), 8u);
+    EXPECT_EQ(kWeaponTypeChoices.front().text, u"Bomb");
+    EXPECT_EQ(kDefaultNewWeaponType, sv2::weapons::kTypeBomb);
+}
+
+} // namespace
