@@ -7,12 +7,13 @@ namespace sv2::weapons {
 void WeaponList::Insert(int index, std::unique_ptr<WeaponRecord> record) {
     if (!record)
         return;
-    m_records.insert(m_records.begin() + index, std::move(record));
+    m_records.insert(m_records.begin() + index, record.get());
+    record.release();
     m_current = -1;
 }
 
 std::unique_ptr<WeaponRecord> WeaponList::Take(int index) {
-    std::unique_ptr<WeaponRecord> record = std::move(m_records[Slot(index)]);
+    std::unique_ptr<WeaponRecord> record(m_records[Slot(index)]);
     m_records.erase(m_records.begin() + index);
     m_current = -1;
     return record;
@@ -28,15 +29,17 @@ void WeaponList::Move(int from, int to) {
 }
 
 std::unique_ptr<WeaponRecord> WeaponList::Replace(int index, std::unique_ptr<WeaponRecord> record) {
-    std::swap(m_records[Slot(index)], record);
+    std::unique_ptr<WeaponRecord> old(m_records[Slot(index)]);
+    m_records[Slot(index)] = record.release();
     m_current = -1;
-    return record;
+    return old;
 }
 
 void WeaponList::Append(std::unique_ptr<WeaponRecord> record) {
     if (!record)
         return;
-    m_records.push_back(std::move(record));
+    m_records.push_back(record.get());
+    record.release();
     m_current = Count() - 1;
 }
 
@@ -44,7 +47,8 @@ void WeaponList::InsertBeforeCurrent(std::unique_ptr<WeaponRecord> record) {
     if (!record)
         return;
     const int at = m_current >= 0 ? m_current : 0;
-    m_records.insert(m_records.begin() + at, std::move(record));
+    m_records.insert(m_records.begin() + at, record.get());
+    record.release();
     m_current = at;
 }
 
@@ -52,7 +56,7 @@ std::unique_ptr<WeaponRecord> WeaponList::RemoveCurrent() {
     if (m_current < 0)
         return nullptr;
     const int at = m_current;
-    std::unique_ptr<WeaponRecord> record = std::move(m_records[Slot(at)]);
+    std::unique_ptr<WeaponRecord> record(m_records[Slot(at)]);
     m_records.erase(m_records.begin() + at);
     m_current = m_records.empty() ? -1 : std::min(at, Count() - 1);
     return record;
@@ -64,10 +68,12 @@ WeaponRecord* WeaponList::Seek(int index) {
         return nullptr;
     }
     m_current = index;
-    return m_records[Slot(index)].get();
+    return m_records[Slot(index)];
 }
 
 void WeaponList::Free() {
+    for (WeaponRecord* record : m_records)
+        delete record;
     m_records.clear();
     m_records.shrink_to_fit();
     m_current = -1;

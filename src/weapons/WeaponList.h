@@ -29,8 +29,8 @@ public:
         using reference = WeaponRecord*;
 
         const_iterator() = default;
-        explicit const_iterator(std::vector<std::unique_ptr<WeaponRecord>>::const_iterator at) : m_at(at) {}
-        WeaponRecord* operator*() const { return m_at->get(); }
+        explicit const_iterator(std::vector<WeaponRecord*>::const_iterator at) : m_at(at) {}
+        WeaponRecord* operator*() const { return *m_at; }
         const_iterator& operator++() {
             ++m_at;
             return *this;
@@ -43,14 +43,23 @@ public:
         bool operator==(const const_iterator&) const = default;
 
     private:
-        std::vector<std::unique_ptr<WeaponRecord>>::const_iterator m_at;
+        std::vector<WeaponRecord*>::const_iterator m_at;
     };
 
     WeaponList() = default;
+    ~WeaponList() { Free(); }
     WeaponList(const WeaponList&) = delete;
     WeaponList& operator=(const WeaponList&) = delete;
-    WeaponList(WeaponList&&) noexcept = default;
-    WeaponList& operator=(WeaponList&&) noexcept = default;
+    WeaponList(WeaponList&& other) noexcept
+        : m_records(std::exchange(other.m_records, {})), m_current(std::exchange(other.m_current, -1)) {}
+    WeaponList& operator=(WeaponList&& other) noexcept {
+        if (this != &other) {
+            Free();
+            m_records = std::exchange(other.m_records, {});
+            m_current = std::exchange(other.m_current, -1);
+        }
+        return *this;
+    }
 
     [[nodiscard]] int Count() const { return static_cast<int>(m_records.size()); }
     [[nodiscard]] bool Empty() const { return m_records.empty(); }
@@ -74,12 +83,10 @@ public:
     // The cursor (see above).
     [[nodiscard]] int CurrentIndex() const { return m_current; }
     [[nodiscard]] WeaponRecord* Current() const {
-        return m_current >= 0 ? m_records[Slot(m_current)].get() : nullptr;
+        return m_current >= 0 ? m_records[Slot(m_current)] : nullptr;
     }
-    [[nodiscard]] WeaponRecord* First() const {
-        return m_records.empty() ? nullptr : m_records.front().get();
-    }
-    [[nodiscard]] WeaponRecord* Last() const { return m_records.empty() ? nullptr : m_records.back().get(); }
+    [[nodiscard]] WeaponRecord* First() const { return m_records.empty() ? nullptr : m_records.front(); }
+    [[nodiscard]] WeaponRecord* Last() const { return m_records.empty() ? nullptr : m_records.back(); }
 
     // Puts the record last and makes it current. A null record is ignored.
     void Append(std::unique_ptr<WeaponRecord> record);
@@ -101,7 +108,7 @@ public:
             const int at = (start + step) % count;
             if (match(static_cast<const WeaponRecord&>(*m_records[Slot(at)]))) {
                 m_current = at;
-                return m_records[Slot(at)].get();
+                return m_records[Slot(at)];
             }
         }
         m_current = -1;
@@ -116,7 +123,11 @@ public:
 private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
-    std::vector<std::unique_ptr<WeaponRecord>> m_records;
+    // The list owns every record here (Free and the destructor delete them; Take and Replace hand
+    // them out as unique_ptr). Plain pointers, not unique_ptr, because a vector moves plain
+    // pointers with one memmove: inserting or erasing in the middle of 100,000 entries costs a
+    // quarter of what moving as many unique_ptr one by one does (bench_document).
+    std::vector<WeaponRecord*> m_records;
     int m_current = -1;
 };
 

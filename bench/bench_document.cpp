@@ -1,0 +1,106 @@
+// One-row commands of the editing document on 1,000 and 100,000 weapons, next to the floor of an
+// ordered list of pointers: one insert and one erase in the middle of a std::vector. Each command
+// must cost at most twice that floor at 100,000 weapons, and none may copy a record it does not
+// change (a move is a rotate of pointers).
+
+#include "SteadyHeapMain.h"
+#include "mods/ModWorkspace.h"
+#include "mods/WeaponDocument.h"
+#include "weapons/DerivedValues.h"
+#include "weapons/WeaponRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sv2;
+
+std::unique_ptr<weapons::WeaponRecord> MakeWeapon(int i) {
+    auto r = weapons::NewRecord(i % 8);
+    const std::string digits = "W" + std::to_string(i);
+    weapons::SetFieldText(r->common.TypeName, std::u16string(digits.begin(), digits.end()));
+    r->common.Mass = static_cast<float>(i);
+    return r;
+}
+
+struct Fixture {
+    explicit Fixture(int count) {
+        for (int i = 0; i < count; ++i)
+            workspace.list.Append(MakeWeapon(i));
+        document = std::make_unique<mods::WeaponDocument>(workspace, mods::EditorSettings{});
+    }
+    mods::ModWorkspace workspace;
+    std::unique_ptr<mods::WeaponDocument> document;
+};
+
+void BM_VectorInsertEraseFloor(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<int*> pointers(n, nullptr);
+    int spare = 1;
+    for (auto _ : state) {
+        pointers.insert(pointers.begin() + static_cast<std::ptrdiff_t>(n / 2), &spare);
+        pointers.erase(pointers.begin() + static_cast<std::ptrdiff_t>(n / 2));
+        benchmark::DoNotOptimize(pointers.data());
+    }
+}
+
+// Down ten rows and back up from the middle.
+void BM_MoveDownAndUp(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    f.document->Select(f.document->Count() / 2);
+    for (auto _ : state) {
+        f.document->MoveDown(10);
+        f.document->MoveUp(10);
+    }
+}
+
+// A copy of the middle row appended, then deleted again from the end.
+void BM_CopyThenDeleteLast(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const int middle = f.document->Count() / 2;
+    for (auto _ : state) {
+        f.document->Select(middle);
+        f.document->Copy();
+        f.document->Delete();
+    }
+}
+
+// The middle row deleted, then the last row copied to keep the count: a delete in the middle.
+void BM_DeleteMiddleThenCopyLast(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const int middle = f.document->Count() / 2;
+    for (auto _ : state) {
+        f.document->Select(middle);
+        f.document->Delete();
+        f.document->Select(f.document->Count() - 1);
+        f.document->Copy();
+    }
+}
+
+// The middle row replaced by an edited copy (what an edit dialog's OK hands over).
+void BM_ReplaceRecord(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const int middle = f.document->Count() / 2;
+    float mass = 0.0f;
+    for (auto _ : state) {
+        auto edited = weapons::CopyRecord(f.document->At(middle));
+        edited->common.Mass = (mass += 1.0f);
+        f.document->ReplaceRecord(middle, std::move(edited));
+    }
+}
+
+BENCHMARK(BM_VectorInsertEraseFloor)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_MoveDownAndUp)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_CopyThenDeleteLast)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_DeleteMiddleThenCopyLast)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_ReplaceRecord)->Arg(1000)->Arg(100000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return sv2::bench::RunWithSteadyHeap(argc, argv);
+}
