@@ -10,6 +10,7 @@
 // separator, a drive colon) is refused and the other entries are still written.
 
 #include "Commands.h"
+#include "Options.h"
 
 #include "files/Catalog.h"
 #include "files/CatalogBuilder.h"
@@ -21,6 +22,8 @@
 #include "platform/TextEncoding.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -40,9 +43,33 @@ constexpr const char* kUsage =
     "  build names each entry after the FILE argument: a relative path keeps its folders\n"
     "  (a/b.ini becomes A\\B.INI in look-ups), an absolute one keeps only its file name.\n";
 
+constexpr std::string_view kCommand = "sv2-weapons catalog";
+
 int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return UsageError(kCommand, "", kUsage);
+}
+
+// Looks through a subcommand's words for --help and for options it does not know. The word after
+// an option that takes a value is that value, even when it starts with '-' (--number -3). Returns
+// the exit code when the run ends here, nothing when the words may be parsed on.
+std::optional<int> CheckOptions(const Arguments& args, std::initializer_list<std::string_view> flags,
+                                std::initializer_list<std::string_view> withValue) {
+    const auto known = [](std::initializer_list<std::string_view> options, std::string_view word) {
+        for (std::string_view option : options) {
+            if (option == word)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (IsHelpOption(args[i]))
+            return ShowHelp(kUsage);
+        if (known(withValue, args[i]))
+            ++i;
+        else if (IsOption(args[i]) && !known(flags, args[i]))
+            return UnknownOption(kCommand, args[i], kUsage);
+    }
+    return std::nullopt;
 }
 
 void Error(const std::string& file, const std::string& what) {
@@ -65,7 +92,11 @@ bool Load(Catalog& catalog, const std::string& archive) {
 }
 
 int List(const Arguments& args) {
+    if (const auto exitCode = CheckOptions(args, {}, {"--listing"}))
+        return *exitCode;
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--listing"))
+        return Usage();
+    if (IsOption(args[1]))
         return Usage();
     Catalog catalog;
     if (!Load(catalog, args[1]))
@@ -116,7 +147,9 @@ int ExtractAll(Catalog& catalog, const std::string& archive, const std::string& 
 }
 
 int Extract(const Arguments& args) {
-    if (args.size() < 3)
+    if (const auto exitCode = CheckOptions(args, {"--all"}, {"-o"}))
+        return *exitCode;
+    if (args.size() < 3 || IsOption(args[1]))
         return Usage();
     Catalog catalog;
     if (args[2] == "--all") {
@@ -126,7 +159,7 @@ int Extract(const Arguments& args) {
             return 1;
         return ExtractAll(catalog, args[1], args[4]);
     }
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == "-o"))
+    if (IsOption(args[2]) || (args.size() != 3 && !(args.size() == 5 && args[3] == "-o")))
         return Usage();
     if (!Load(catalog, args[1]))
         return 1;
@@ -163,7 +196,10 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 int Build(const Arguments& args) {
-    if (args.size() < 2)
+    if (const auto exitCode = CheckOptions(args, {"--scrambled", "--ansi"}, {"--version", "--number"}))
+        return *exitCode;
+    // The output comes first: an option there would otherwise be taken for the file to write.
+    if (args.size() < 2 || IsOption(args[1]))
         return Usage();
     files::CatalogBuildOptions options;
     std::vector<std::string> inputs;
@@ -183,7 +219,7 @@ int Build(const Arguments& args) {
             options.scrambled = true;
         } else if (a == "--ansi") {
             options.ansi = true;
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (IsOption(a)) {
             return Usage();
         } else {
             inputs.push_back(a);
@@ -226,6 +262,10 @@ int Build(const Arguments& args) {
 int RunCatalog(const Arguments& args) {
     if (args.empty())
         return Usage();
+    if (IsHelpOption(args[0]))
+        return ShowHelp(kUsage);
+    if (IsOption(args[0]))
+        return UnknownOption(kCommand, args[0], kUsage);
     if (args[0] == "list")
         return List(args);
     if (args[0] == "extract")

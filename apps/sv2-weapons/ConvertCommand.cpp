@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Options.h"
 
 #include "files/PathUtils.h"
 #include "platform/HostPaths.h"
@@ -70,8 +71,8 @@ int RunConvert(const Arguments& args) {
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a.size() > 1 && a[0] == '-')
-            return Usage(("unknown option " + a).c_str());
+        } else if (IsOption(a))
+            return Usage(("unknown option '" + a + "'").c_str());
         else
             paths.push_back(a);
     }

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Options.h"
 
 #include "platform/FileIo.h"
 #include "platform/HostPaths.h"
@@ -132,9 +133,11 @@ std::string DescribeFailure(const weapons::ListFileResult& result, std::size_t f
     return text;
 }
 
+constexpr std::string_view kCommand = "sv2-weapons dump";
+constexpr std::string_view kUsage = "usage: sv2-weapons dump FILE [--json]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: sv2-weapons dump FILE [--json]\n");
-    return 2;
+    return UsageError(kCommand, "", kUsage);
 }
 
 } // namespace
@@ -145,8 +148,10 @@ int RunDump(const Arguments& args) {
     for (const std::string& arg : args) {
         if (arg == "--json")
             asJson = true;
-        else if (!arg.empty() && arg[0] == '-')
-            return Usage();
+        else if (IsHelpOption(arg))
+            return ShowHelp(kUsage);
+        else if (IsOption(arg))
+            return UnknownOption(kCommand, arg, kUsage);
         else if (path.empty())
             path = arg;
         else

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Options.h"
 
 #include "FolderDialogRun.h"
 
@@ -12,15 +13,21 @@ namespace sv2::cli {
 
 namespace {
 
+constexpr std::string_view kCommand = "sv2-weapons mod";
+constexpr std::string_view kUsage =
+    "usage: sv2-weapons mod list SAVED_GAME [--json] [--game-dir DIR] [--user-dir DIR]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: sv2-weapons mod list SAVED_GAME [--json] [--game-dir DIR] [--user-dir DIR]\n");
-    return 2;
+    return UsageError(kCommand, "", kUsage);
 }
 
 } // namespace
 
 int RunMod(const Arguments& args) {
+    if (!args.empty() && IsHelpOption(args[0]))
+        return ShowHelp(kUsage);
+    if (!args.empty() && IsOption(args[0]))
+        return UnknownOption(kCommand, args[0], kUsage);
     if (args.empty() || args[0] != "list")
         return Usage();
     std::optional<std::string> gameDir, userDir, savedGame;
@@ -32,7 +39,11 @@ int RunMod(const Arguments& args) {
             gameDir = args[++i];
         else if (args[i] == "--user-dir" && i + 1 < args.size())
             userDir = args[++i];
-        else if (!args[i].empty() && args[i][0] != '-' && !savedGame)
+        else if (IsHelpOption(args[i]))
+            return ShowHelp(kUsage);
+        else if (IsOption(args[i]) && args[i] != "--game-dir" && args[i] != "--user-dir")
+            return UnknownOption(kCommand, args[i], kUsage);
+        else if (!IsOption(args[i]) && !savedGame)
             savedGame = args[i];
         else
             return Usage();

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Options.h"
 
 #include "FolderDialogRun.h"
 
@@ -10,10 +11,8 @@ namespace sv2::cli {
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: sv2-weapons saved-games [--game-dir DIR] [--user-dir DIR]\n");
-    return 2;
-}
+constexpr std::string_view kCommand = "sv2-weapons saved-games";
+constexpr std::string_view kUsage = "usage: sv2-weapons saved-games [--game-dir DIR] [--user-dir DIR]\n";
 
 } // namespace
 
@@ -24,8 +23,13 @@ int RunSavedGames(const Arguments& args) {
             gameDir = args[++i];
         else if (args[i] == "--user-dir" && i + 1 < args.size())
             userDir = args[++i];
+        else if (IsHelpOption(args[i]))
+            return ShowHelp(kUsage);
+        else if (IsOption(args[i]) && args[i] != "--game-dir" && args[i] != "--user-dir")
+            return UnknownOption(kCommand, args[i], kUsage);
         else
-            return Usage();
+            return UsageError(
+                kCommand, IsOption(args[i]) ? args[i] + " needs a folder" : "unexpected " + args[i], kUsage);
     }
     FolderDialogRun run(gameDir, userDir);
     for (const mods::SavedGameRow& row : run.Selection().Rows())

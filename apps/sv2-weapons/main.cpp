@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Options.h"
 
 #include <cstdio>
 #include <string_view>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         if (c.name == name)
             return c.run(sv2::cli::Arguments(argv + 2, argv + argc));
     }
-    std::fprintf(stderr, "sv2-weapons: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "sv2-weapons: unknown %s '%s'\n", sv2::cli::IsOption(name) ? "option" : "command",
+                 argv[1]);
     PrintUsage(stderr);
     return 2;
 }

@@ -438,11 +438,26 @@ bool HasGame() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sv2-demo-install --has-game | DIR\n");
+    constexpr const char* kUsage = "usage: sv2-demo-install --has-game | DIR\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    // Any other word that starts with '-' is a mistyped option, never the folder to write.
+    for (const std::string& a : args) {
+        if (a.starts_with('-') && a != "--has-game") {
+            std::fprintf(stderr, "sv2-demo-install: unknown option '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
+    if (args.size() != 1 || args[0].empty()) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::string arg = argv[1];
+    const std::string& arg = args[0];
     if (arg == "--has-game")
         return HasGame() ? 0 : 1;
     std::error_code ec;
