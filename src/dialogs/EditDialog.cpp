@@ -143,7 +143,9 @@ void EditDialog::LoadCopies(const WeaponRecord& record) {
 }
 
 void EditDialog::StoreCopies(WeaponRecord& record) const {
-    // A flags field with check boxes is rebuilt from nothing: bits without a box end up clear.
+    // Every dialog rebuilds WeaponFlags from its own check boxes (the derived step then adds the bits
+    // it owns), and so any other flags field it has boxes for: bits without a box end up clear.
+    record.common.WeaponFlags = 0;
     for (const ControlSpec* spec : m_template->Controls()) {
         if (spec->transfer == Transfer::Copy && spec->kind == ControlKind::Check && spec->field.bit != 0)
             Write<std::uint32_t>(record, spec->field, 0);
