@@ -3,12 +3,18 @@
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
+#include "mods/HostText.h"
+#include "mods/ModSaver.h"
 #include "mods/ModWorkspace.h"
 #include "mods/SavedGameListing.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
 #include "mods/WeaponNameSafety.h"
 #include "platform/CaseFolding.h"
+#include "platform/FileIo.h"
+#include "platform/FileSystem.h"
+#include "platform/HostPaths.h"
+#include "platform/TextEncoding.h"
 #include "weapons/WeaponArray.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"
@@ -37,6 +43,60 @@ void CopyStockToMod(ModWorkspace& workspace, int extraRoom) {
     workspace.modFromFolder.assign(static_cast<std::size_t>(workspace.mod.Count()), false);
 }
 
+namespace {
+
+// Records a file that is there but cannot be read, with why; true when it is such a file. A file
+// that is simply missing is no news.
+bool NoteUnreadable(ModWorkspace& workspace, const std::u16string& path) {
+    if (path.empty())
+        return false;
+    platform::FileError error;
+    const int fd = platform::OpenFileForReading(path, nullptr, &error);
+    if (fd >= 0) {
+        platform::CloseFile(fd);
+        return false;
+    }
+    if (error.NotFound())
+        return false;
+    workspace.unreadPaths.push_back(path);
+    workspace.loadWarnings.push_back(HostText(path) + u" " +
+                                     platform::Utf8ToUtf16(platform::DescribeFileError(error)));
+    return true;
+}
+
+// A folder that exists but cannot be entered hides the mod's weapons; say so.
+void NoteUnenterable(ModWorkspace& workspace, const std::u16string& path) {
+    if (path.empty() || files::FolderExists(path) || !platform::GetFolderIdentity(path))
+        return;
+    workspace.unreadPaths.push_back(path);
+    workspace.loadWarnings.push_back(
+        HostText(path) + u" cannot be entered (no permission); the mod's own weapons in it were not read");
+}
+
+// Mods made on Windows may hold both "Weapons" and "weapons"; only one of them is read.
+void WarnAboutCaseTwins(ModWorkspace& workspace, const std::u16string& folder, std::u16string_view name) {
+    const auto entries = platform::ListFolder(folder);
+    if (!entries)
+        return;
+    std::vector<std::u16string> twins;
+    for (const platform::FolderEntry& entry : *entries) {
+        if (entry.isFolder && platform::EqualsNoCase(entry.name, name))
+            twins.push_back(entry.name);
+    }
+    if (twins.size() < 2)
+        return;
+    std::u16string path;
+    files::JoinPath(name, folder, path);
+    std::u16string text = u"folders ";
+    for (std::size_t i = 0; i < twins.size(); ++i)
+        text += (i == 0 ? u"" : u", ") + twins[i];
+    text += u" in " + HostText(folder) + u" differ only in case; only " +
+            HostText(path).substr(HostText(folder).size() + 1) + u" is read";
+    workspace.loadWarnings.push_back(std::move(text));
+}
+
+} // namespace
+
 void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     EnterModRoot(directory);
     files::GetCurrentFolder(workspace.modFolder);
@@ -45,15 +105,28 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     if (files::JoinPath(u"Objects", workspace.modFolder, objects))
         files::JoinPath(u"Weapons", objects, workspace.modWeaponsFolder);
 
+    workspace.skippedFolders.clear();
+    workspace.loadWarnings.clear();
+    workspace.unreadPaths.clear();
+    WarnAboutCaseTwins(workspace, workspace.modFolder, u"Objects");
+    WarnAboutCaseTwins(workspace, objects, u"Weapons");
+
     files::PushFolder();
     if (!files::ChangeFolder(u"Objects") || !files::ChangeFolder(u"Weapons")) {
+        NoteUnenterable(workspace, objects);
+        NoteUnenterable(workspace, workspace.modWeaponsFolder);
         CopyStockToMod(workspace, 0);
         files::PopFolder();
         return;
     }
     SubfolderWalk walk;
     const int extraRoom = static_cast<int>(walk.Names().size());
-    if (files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly)) {
+    std::u16string listFile;
+    files::JoinPath(weapons::kWeaponListFileName, workspace.modWeaponsFolder, listFile);
+    if (NoteUnreadable(workspace, listFile)) {
+        // Its weapons are unknown: the stock list stands in, as for a damaged file.
+        CopyStockToMod(workspace, extraRoom);
+    } else if (files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly)) {
         workspace.mod.Free();
         if (weapons::ReadWeaponListFile(files::kSourceDiskOnly, workspace.mod, extraRoom))
             workspace.modFromFolder.assign(static_cast<std::size_t>(workspace.mod.Count()), false);
@@ -64,7 +137,6 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     }
 
     WeaponNameIndex index(workspace.mod);
-    workspace.skippedFolders.clear();
     for (const std::u16string& folder : walk.Names()) {
         if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
             workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
@@ -91,6 +163,11 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
                 index.Add(name, workspace.mod.Count() - 1);
                 workspace.modFromFolder.push_back(true);
             }
+        } else {
+            std::u16string folderPath, iniPath;
+            files::JoinPath(folder, workspace.modWeaponsFolder, folderPath);
+            files::JoinPath(WeaponIniFileName(folder), folderPath, iniPath);
+            NoteUnreadable(workspace, iniPath);
         }
         walk.Leave();
     }

@@ -9,10 +9,12 @@
 #include "mods/ModWorkspace.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
+#include "platform/CaseFolding.h"
 #include "weapons/WeaponIniWriter.h"
 #include "weapons/WeaponList.h"
 #include "weapons/WeaponListFile.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace sv2::mods {
@@ -70,6 +72,18 @@ void ReportSkipped(const SaveOutcome& outcome, framework::WindowHandle owner) {
         line.append(Printable(s.name)).append(u"\": ").append(DescribeUnsafeName(s.reason));
         lines.push_back(std::move(line));
     }
+    framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
+}
+
+void ReportKept(const SaveOutcome& outcome, framework::WindowHandle owner) {
+    if (outcome.keptFiles.empty())
+        return;
+    std::vector<std::u16string> lines;
+    lines.emplace_back(
+        u"These files could not be read when the mod was loaded, so the save left them as they "
+        u"are; make them readable, reopen the mod and save again:");
+    for (const std::u16string& file : outcome.keptFiles)
+        lines.push_back(Printable(file));
     framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
 }
 
@@ -147,6 +161,11 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     if (!plan.usable)
         return plan;
     const std::u16string& weaponsFolder = plan.weaponsFolder;
+    // What the load could not read stays as it is: its contents are unknown.
+    auto unread = [&workspace](std::u16string_view path) {
+        return std::any_of(workspace.unreadPaths.begin(), workspace.unreadPaths.end(),
+                           [path](const std::u16string& p) { return platform::EqualsNoCase(p, path); });
+    };
     auto add = [&plan](SaveAction::Kind kind, std::u16string path, std::u16string shown) -> SaveAction& {
         SaveAction action;
         action.kind = kind;
@@ -183,9 +202,12 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
                 if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
                     continue;
                 const std::u16string iniName = WeaponIniFileName(folder);
+                const std::u16string folderPath = Join(weaponsFolder, folder);
                 if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
-                    files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
-                    const std::u16string folderPath = Join(weaponsFolder, folder);
+                    unread(Join(folderPath, iniName))) {
+                    plan.keptFiles.push_back(Relative(folder, iniName));
+                } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
+                           files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
                     SaveAction& retire = add(SaveAction::Kind::RetireIni, Join(folderPath, iniName),
                                              Relative(folder, iniName));
                     retire.target = Join(folderPath, folder + std::u16string(kRetiredSuffix));
@@ -249,7 +271,9 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     }
     plan.listFileNeeded = stockMissing || keptNowhere;
     const std::u16string listFile(weapons::kWeaponListFileName);
-    if (plan.listFileNeeded)
+    if (unread(Join(weaponsFolder, listFile)))
+        plan.keptFiles.push_back(listFile);
+    else if (plan.listFileNeeded)
         add(SaveAction::Kind::WriteListFile, Join(weaponsFolder, listFile), listFile);
     else if (weaponsExist && files::FileExists(Join(weaponsFolder, listFile), files::kSourceDiskOnly))
         add(SaveAction::Kind::DeleteFile, Join(weaponsFolder, listFile), listFile);
@@ -278,6 +302,7 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
     SaveOutcome outcome;
     outcome.listFileNeeded = plan.listFileNeeded;
     outcome.skippedWeapons = plan.skippedWeapons;
+    outcome.keptFiles = plan.keptFiles;
     if (!plan.usable) {
         outcome.failedFiles.push_back(u"Objects\\Weapons");
         ReportFailures(outcome, owner);
@@ -328,8 +353,9 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
     files::ChangeFolder(plan.weaponsFolder);
 
     ReportSkipped(outcome, owner);
+    ReportKept(outcome, owner);
     ReportFailures(outcome, owner);
-    if (outcome.failedFiles.empty())
+    if (outcome.Succeeded())
         prompt.SetModified(false);
     return outcome;
 }

@@ -39,8 +39,11 @@ struct SaveOutcome {
     std::vector<std::u16string> retiredFolders; // folders whose INI file was retired
     std::vector<Skipped> skippedWeapons;        // changed weapons whose names cannot be folders
     std::vector<std::u16string> failedFiles;    // what could not be written, relative to Weapons
+    std::vector<std::u16string> keptFiles;      // unread at load, so left as they were
 
-    [[nodiscard]] bool Succeeded() const { return weaponsFolderReady && failedFiles.empty(); }
+    [[nodiscard]] bool Succeeded() const {
+        return weaponsFolderReady && failedFiles.empty() && keptFiles.empty();
+    }
 };
 
 // The folder name of a weapon's main INI file: the name with its extension replaced by "INI"
@@ -75,6 +78,9 @@ struct ModSavePlan {
     bool listFileNeeded = false;
     std::vector<SaveAction> actions;
     std::vector<SaveOutcome::Skipped> skippedWeapons;
+    // Files the save would have deleted, retired or replaced but leaves alone because the load
+    // could not read them (relative to the weapons folder).
+    std::vector<std::u16string> keptFiles;
 };
 
 // The plan of saving the workspace's list into its mod folder:

@@ -27,6 +27,12 @@ struct ModWorkspace {
         std::u16string reason;
     };
     std::vector<SkippedFolder> skippedFolders;
+    // What else the load has to tell: files it found but could not read, and choices it made
+    // between folders whose names differ only in case. One sentence each, naming the file.
+    std::vector<std::u16string> loadWarnings;
+    // Files the load found but could not read (no permission, an I/O error, not a regular file).
+    // Their contents are unknown, so a save never deletes, retires or replaces them.
+    std::vector<std::u16string> unreadPaths;
 
     std::u16string savedGameName;    // the chosen saved-game folder's name
     std::u16string modFolder;        // the mod's root folder (internal path)

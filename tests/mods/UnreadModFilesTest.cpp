@@ -1,0 +1,80 @@
+// Mod files the load finds but cannot read (here a FIFO where a file belongs, which even root
+// cannot read): the load falls back as for a damaged file but says which file and why, and a save
+// never deletes, retires or replaces what it could not read.
+#include "ModWorkflowFixture.h"
+
+#include "framework/SaveChangesPrompt.h"
+#include "mods/ModLoader.h"
+#include "mods/ModSaver.h"
+#include "platform/Deadline.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sv2;
+using sv2::testing::MakeWeapon;
+using sv2::testing::ModWorkflowTest;
+using Names_t = std::vector<std::u16string>;
+
+class UnreadModFilesTest : public ModWorkflowTest {
+protected:
+    bool IsFifo(const fs::path& path) const { return fs::is_fifo(fs::symlink_status(path)); }
+    fs::path W(const std::string& rest) const { return tmp.Path() / Weapons("mod") / rest; }
+};
+
+TEST_F(UnreadModFilesTest, TheLoadSaysWhatItCouldNotReadAndTheSaveLeavesItAlone) {
+    InstallGame(3);
+    tree.WriteSavedGame(Saved("mod"), "");
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    tree.WriteWeaponFolder(Weapons("mod"), "Pod", *MakeWeapon(2, u"Pod", 60.0f));
+    ASSERT_EQ(::mkfifo(W("WeaponData.dat").c_str(), 0644), 0);
+    fs::remove(W("Gun/Gun.INI"));
+    ASSERT_EQ(::mkfifo(W("Gun/Gun.INI").c_str(), 0644), 0);
+
+    ASSERT_TRUE(Enter(Saved("mod")));
+    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with FIFOs",
+                                 [&] { mods::LoadModWeapons(ws, u""); });
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"StockC", u"Pod"}));
+    ASSERT_EQ(ws.loadWarnings.size(), 2u);
+    EXPECT_NE(ws.loadWarnings[0].find(u"WeaponData.dat is a FIFO"), std::u16string::npos);
+    EXPECT_NE(ws.loadWarnings[1].find(u"Gun.INI is a FIFO"), std::u16string::npos);
+
+    // Removing a stock weapon needs a new list file: the unread one is not replaced, and the
+    // folder whose INI could not be read is not retired.
+    mods::CopyModToList(ws);
+    ws.list.Take(0);
+    framework::SaveChangesPrompt prompt;
+    prompt.SetModified(true);
+    const mods::SaveOutcome outcome =
+        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving a mod with FIFOs",
+                                     [&] { return mods::SaveToModFolder(ws, prompt); });
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(outcome.keptFiles, (Names_t{u"Gun\\Gun.INI", u"WeaponData.dat"}));
+    EXPECT_TRUE(outcome.retiredFolders.empty());
+    EXPECT_TRUE(IsFifo(W("WeaponData.dat")));
+    EXPECT_TRUE(IsFifo(W("Gun/Gun.INI")));
+    EXPECT_TRUE(prompt.IsModified()) << "a save that left files behind is not a full save";
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_NE(prompts.Messages().back().text.find(u"could not be read when the mod was loaded"),
+              std::u16string::npos);
+}
+
+TEST_F(UnreadModFilesTest, FoldersDifferingOnlyInCaseAreNamed) {
+    InstallGame(1);
+    tree.WriteSavedGame(Saved("mod"), "");
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    tmp.MakeFolders(Saved("mod") + "/Objects/weapons");
+    ASSERT_TRUE(Enter(Saved("mod")));
+    mods::LoadModWeapons(ws, u"");
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
+    ASSERT_EQ(ws.loadWarnings.size(), 1u);
+    EXPECT_NE(ws.loadWarnings[0].find(u"differ only in case; only Weapons is read"), std::u16string::npos)
+        << platform::Utf16ToUtf8(ws.loadWarnings[0]);
+    EXPECT_TRUE(ws.unreadPaths.empty());
+}
+
+} // namespace
