@@ -16,8 +16,11 @@ using Arguments = std::vector<std::string>;
 int RunCatalog(const Arguments& args);
 int RunDump(const Arguments& args);
 int RunConvert(const Arguments& args);
+int RunMerge(const Arguments& args);
 int RunSavedGames(const Arguments& args);
 int RunMod(const Arguments& args);
+// mod save (dispatched by RunMod).
+int RunModSave(const Arguments& args);
 
 // Prints weapons as dump does: one row per weapon as the main window shows it, or every field as
 // JSON. (Defined with dump; mod list uses it too.)

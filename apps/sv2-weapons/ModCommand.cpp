@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::string_view kCommand = "sv2-weapons mod";
 constexpr std::string_view kUsage =
-    "usage: sv2-weapons mod list SAVED_GAME [--json] [--game-dir DIR] [--user-dir DIR]\n";
+    "usage: sv2-weapons mod list SAVED_GAME [--json] [--game-dir DIR] [--user-dir DIR]\n"
+    "       sv2-weapons mod save SAVED_GAME FILE [--dry-run] [--game-dir DIR] [--user-dir DIR]\n";
 
 int Usage() {
     return UsageError(kCommand, "", kUsage);
@@ -28,6 +29,8 @@ int RunMod(const Arguments& args) {
         return ShowHelp(kUsage);
     if (!args.empty() && IsOption(args[0]))
         return UnknownOption(kCommand, args[0], kUsage);
+    if (!args.empty() && args[0] == "save")
+        return RunModSave(Arguments(args.begin() + 1, args.end()));
     if (args.empty() || args[0] != "list")
         return Usage();
     std::optional<std::string> gameDir, userDir, savedGame;

@@ -17,10 +17,12 @@ constexpr Command kCommands[] = {
      "catalog list|extract|build ...   read, unpack or write catalog archives"},
     {"dump", sv2::cli::RunDump, "dump FILE [--json]               list the weapons of a weapon list file"},
     {"convert", sv2::cli::RunConvert, "convert IN OUT [--both]          weapon list file <-> list INI file"},
+    {"merge", sv2::cli::RunMerge, "merge BASE FROM... [-o OUT]      add the weapons of FROM whose names are new"},
     {"saved-games", sv2::cli::RunSavedGames,
      "saved-games [--game-dir D] [--user-dir D]       saved games with mods: name, weapon count"},
     {"mod", sv2::cli::RunMod,
-     "mod list NAME [--json] [--game-dir D] [--user-dir D]   the weapons a saved game's mod loads"},
+     "mod list NAME [--json] [--game-dir D] [--user-dir D]   the weapons a saved game's mod loads\n"
+     "  mod save NAME FILE [--dry-run] [--game-dir D] [--user-dir D]   save FILE's weapons as the mod"},
 };
 
 void PrintUsage(std::FILE* out) {

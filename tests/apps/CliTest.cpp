@@ -1,0 +1,317 @@
+// The command-line tool run as a user runs it: merging weapon files and saving a mod, each checked
+// by its exit status, its messages and what it did (or did not do) to the files.
+#include "support/ModTreeBuilder.h"
+
+#include "platform/HostPaths.h"
+#include "platform/TextEncoding.h"
+#include "weapons/WeaponIniWriter.h"
+#include "weapons/WeaponList.h"
+#include "weapons/WeaponListFile.h"
+#include "weapons/WeaponListInput.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sv2;
+using sv2::testing::MakeWeapon;
+using Names_t = std::vector<std::u16string>;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() : tree(tmp) {}
+
+    // Runs the tool with the words given, in the temporary folder, with HOME inside it and none of
+    // the tool's settings from the environment. A run that hangs fails after a minute.
+    ToolRun Tool(const std::vector<std::string>& words) const {
+        std::string command = "cd '" + tmp.Host() +
+                              "' && env -u WINEPREFIX -u SV2_GAME_DIR -u SV2_USER_DIR HOME='" +
+                              tmp.Host("home") + "' timeout 60 '" SV2_WEAPONS_TOOL "'";
+        for (const std::string& word : words)
+            command += " '" + word + "'";
+        command += " >'" + tmp.Host("run.out") + "' 2>'" + tmp.Host("run.err") + "'";
+        ToolRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = tmp.ReadFile("run.out");
+        run.err = tmp.ReadFile("run.err");
+        fs::remove(tmp.Path() / "run.out");
+        fs::remove(tmp.Path() / "run.err");
+        return run;
+    }
+
+    // Every regular file below the temporary folder with its content, so a test sees exactly what
+    // a run changed.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(tmp.Path())) {
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), tmp.Path()).string()] =
+                    tmp.ReadFile(fs::relative(entry.path(), tmp.Path()).string());
+        }
+        return files;
+    }
+
+    void WriteIni(const std::string& relative, const Names_t& names, float mass = 5.0f) const {
+        weapons::WeaponList list;
+        for (const std::u16string& name : names)
+            list.Append(MakeWeapon(1, name, mass));
+        tmp.MakeFolders(fs::path(relative).parent_path().string());
+        ASSERT_EQ(weapons::WriteWeaponIniFile(tmp.Internal(relative), list), 1);
+    }
+    void WriteDat(const std::string& relative, const Names_t& names) const {
+        weapons::WeaponList list;
+        for (const std::u16string& name : names)
+            list.Append(MakeWeapon(2, name, 7.0f));
+        ASSERT_EQ(weapons::WriteWeaponListFile(tmp.Internal(relative), list), 1);
+    }
+    Names_t NamesIn(const std::string& relative) const {
+        weapons::WeaponList list;
+        if (!weapons::LoadWeaponListInput(tmp.Internal(relative), list).ok)
+            return {u"<unreadable>"};
+        Names_t names;
+        for (const weapons::WeaponRecord* r : list)
+            names.emplace_back(weapons::FieldText(r->common.TypeName));
+        return names;
+    }
+
+    sv2::testing::TempFolder tmp;
+    sv2::testing::ModTreeBuilder tree;
+};
+
+TEST_F(CliTest, MergeAddsTheNewNamesOfEachFileInOrder) {
+    WriteIni("base.ini", {u"Alpha", u"Beta", u"alpha"});
+    WriteDat("from1.dat", {u"beta", u"Gamma"});
+    WriteIni("from2.ini", {u"GAMMA", u"Delta", u"alpha", u"Delta"});
+    const auto before = Snapshot();
+
+    const ToolRun run = Tool({"merge", "base.ini", "from1.dat", "from2.ini", "-o", "out.dat"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 weapons written, 2 added\n");
+    EXPECT_EQ(NamesIn("out.dat"), (Names_t{u"Alpha", u"Beta", u"alpha", u"Gamma", u"Delta"}))
+        << "the base keeps its own weapons, duplicates too";
+    // The inputs are untouched and nothing but OUT was added beside them.
+    auto after = Snapshot();
+    after.erase("out.dat");
+    EXPECT_EQ(after, before);
+
+    // Without -o the base file is rewritten, in its own kind.
+    EXPECT_EQ(Tool({"merge", "base.ini", "from2.ini"}).status, 0);
+    EXPECT_EQ(NamesIn("base.ini"), (Names_t{u"Alpha", u"Beta", u"alpha", u"GAMMA", u"Delta"}));
+    EXPECT_EQ(tmp.ReadFile("base.ini").substr(0, 2), "\xff\xfe") << "still a list INI";
+}
+
+TEST_F(CliTest, MergeRefusesBadInputsAndChangesNothing) {
+    WriteIni("base.ini", {u"Alpha"});
+    tmp.WriteFile("notes.txt", "these are not weapons\r\n");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string named; // what the message must name
+    };
+    const Case cases[] = {
+        {{"merge", "base.ini", "missing.ini"}, 1, "missing.ini"},
+        {{"merge", "base.ini", "notes.txt", "-o", "out.ini"}, 1, "notes.txt"},
+        {{"merge", "nothing.ini", "base.ini", "-o", "out.ini"}, 1, "nothing.ini"},
+        {{"merge", "base.ini"}, 2, "usage"},
+        {{"merge", "base.ini", "base.ini", "-o", "out.txt"}, 2, ".dat or .ini"},
+        {{"merge", "base.ini", "base.ini", "--force"}, 2, "--force"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.words);
+        EXPECT_EQ(run.status, c.status) << c.words[2];
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(), before) << c.words[2];
+    }
+}
+
+class ModSaveCliTest : public CliTest {
+protected:
+    // Stock weapons StockA..StockD in the game's catalog; the saved game "mod" whose weapons folder
+    // overrides StockC in a folder and adds Gun.
+    void Install() {
+        for (const char16_t* name : {u"StockA", u"StockB", u"StockC", u"StockD"})
+            stock.push_back(MakeWeapon(0, name, 100.0f));
+        std::vector<const weapons::WeaponRecord*> pointers;
+        for (const auto& r : stock)
+            pointers.push_back(r.get());
+        tree.WriteGameCatalog("game", pointers);
+        tree.WriteSavedGame("user/Keldrake/mod", "[Mods]\r\nModsEnabled=TRUE\r\n");
+        tree.WriteWeaponFolder(kWeapons, "StockC", *MakeWeapon(0, u"StockC", 333.0f));
+        tree.WriteWeaponFolder(kWeapons, "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    }
+    ToolRun Save(const std::vector<std::string>& extra) const {
+        std::vector<std::string> words = {"mod", "save"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.insert(words.end(), {"--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+        return Tool(words);
+    }
+    // The names `mod list` shows, one per line.
+    Names_t Listed() const {
+        const ToolRun run =
+            Tool({"mod", "list", "mod", "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+        Names_t names;
+        std::size_t at = 0;
+        while (at < run.out.size()) {
+            const std::size_t end = run.out.find('\n', at);
+            const std::string line = run.out.substr(at, end - at);
+            names.push_back(platform::Utf8ToUtf16(line.substr(0, line.find('\t'))));
+            at = end == std::string::npos ? run.out.size() : end + 1;
+        }
+        return names;
+    }
+
+    static constexpr const char* kWeapons = "user/Keldrake/mod/Objects/Weapons";
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> stock;
+};
+
+TEST_F(ModSaveCliTest, ADryRunNamesExactlyWhatTheSaveThenDoes) {
+    Install();
+    // The edited list: StockC removed, StockB changed, a new weapon.
+    {
+        weapons::WeaponList list;
+        list.Append(weapons::CopyRecord(*stock[0]));
+        list.Append(MakeWeapon(0, u"StockB", 150.0f));
+        list.Append(weapons::CopyRecord(*stock[3]));
+        list.Append(MakeWeapon(3, u"Gun", 80.0f));
+        list.Append(MakeWeapon(1, u"New1", 12.0f));
+        ASSERT_EQ(weapons::WriteWeaponIniFile(tmp.Internal("edited.ini"), list), 1);
+    }
+    const auto before = Snapshot();
+    const ToolRun dry = Save({"mod", "edited.ini", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(Snapshot(), before) << "a dry run changes nothing";
+
+    const ToolRun save = Save({"mod", "edited.ini"});
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_EQ(save.out, dry.out);
+
+    // Every file the plan names changed, and nothing else did.
+    const auto after = Snapshot();
+    std::map<std::string, std::string> named;
+    std::size_t at = 0;
+    const std::string root = tmp.Host() + "/";
+    while (at < dry.out.size()) {
+        const std::size_t end = dry.out.find('\n', at);
+        std::string line = dry.out.substr(at, end - at);
+        at = end + 1;
+        const std::size_t space = line.find(' ');
+        const std::string verb = line.substr(0, space);
+        std::string rest = line.substr(space + 1);
+        if (verb == "make")
+            continue;
+        const std::size_t arrow = rest.find(" -> ");
+        std::vector<std::string> paths = {rest.substr(0, arrow)};
+        if (arrow != std::string::npos)
+            paths.push_back(rest.substr(arrow + 4));
+        for (std::string& p : paths) {
+            ASSERT_EQ(p.rfind(root, 0), 0u) << p;
+            named[p.substr(root.size())] = verb;
+        }
+    }
+    std::map<std::string, std::string> changed;
+    for (const auto& [path, content] : before) {
+        const auto it = after.find(path);
+        if (it == after.end())
+            changed[path] = "gone";
+        else if (it->second != content)
+            changed[path] = "changed";
+    }
+    for (const auto& [path, content] : after) {
+        if (!before.contains(path))
+            changed[path] = "new";
+    }
+    std::vector<std::string> namedPaths, changedPaths;
+    for (const auto& [p, v] : named)
+        namedPaths.push_back(p);
+    for (const auto& [p, v] : changed)
+        changedPaths.push_back(p);
+    EXPECT_EQ(namedPaths, changedPaths);
+    EXPECT_EQ(named[std::string(kWeapons) + "/StockC/StockC.INI"], "retire");
+    EXPECT_EQ(named[std::string(kWeapons) + "/WeaponData.dat"], "write");
+    EXPECT_EQ(named[std::string(kWeapons) + "/New1/New1_data.INI"], "write");
+
+    EXPECT_EQ(Listed(), (Names_t{u"StockA", u"StockB", u"StockD", u"Gun", u"New1"}));
+}
+
+TEST_F(ModSaveCliTest, ANoChangeSaveOnlyDeletesTheModsListFiles) {
+    Install();
+    std::vector<const weapons::WeaponRecord*> pointers;
+    for (const auto& r : stock)
+        pointers.push_back(r.get());
+    tree.WriteListFile(kWeapons, pointers);
+    tmp.WriteFile(std::string(kWeapons) + "/WeaponData.ini", "[WeaponData001]\r\n");
+    // The weapons exactly as the mod loads them: its list file, then Gun from its folder.
+    fs::remove_all(tmp.Path() / kWeapons / "StockC");
+    {
+        const auto folderWeapon = [&](weapons::WeaponList& list, const std::string& folder) {
+            ASSERT_TRUE(
+                weapons::LoadWeaponListInput(
+                    tmp.Internal(std::string(kWeapons) + "/" + folder + "/" + folder + "_data.INI"), list)
+                    .ok);
+            weapons::SetFieldText(list.Last()->common.TypeName, platform::Utf8ToUtf16(folder));
+        };
+        weapons::WeaponList loaded;
+        loaded.Append(weapons::CopyRecord(*stock[0]));
+        loaded.Append(weapons::CopyRecord(*stock[1]));
+        loaded.Append(weapons::CopyRecord(*stock[2]));
+        loaded.Append(weapons::CopyRecord(*stock[3]));
+        folderWeapon(loaded, "Gun");
+        ASSERT_EQ(weapons::WriteWeaponListFile(tmp.Internal("same.dat"), loaded), 1);
+    }
+    const auto before = Snapshot();
+    const ToolRun save = Save({"mod", "same.dat"});
+    ASSERT_EQ(save.status, 0) << save.err;
+    auto expected = before;
+    expected.erase(std::string(kWeapons) + "/WeaponData.dat");
+    expected.erase(std::string(kWeapons) + "/WeaponData.ini");
+    EXPECT_EQ(Snapshot(), expected) << save.out;
+}
+
+TEST_F(ModSaveCliTest, RefusalsChangeNothing) {
+    Install();
+    WriteIni("edited.ini", {u"StockA"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        bool withGame;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"missing file", {"mod", "missing.ini"}, true, "missing.ini"},
+        {"unknown saved game", {"nosuchgame", "edited.ini"}, true, "no such saved game"},
+        {"a path for a saved game", {"../mod", "edited.ini"}, true, "not a saved-game folder name"},
+        {"no game, so no stock weapons", {"mod", "edited.ini"}, false, "stock weapons"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> words = {"mod", "save"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        words.insert(words.end(), {"--game-dir", c.withGame ? tmp.Host("game") : tmp.Host("user"),
+                                   "--user-dir", tmp.Host("user")});
+        const ToolRun run = Tool(words);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+} // namespace
