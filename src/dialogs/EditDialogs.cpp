@@ -3,6 +3,7 @@
 #include "dialogs/BombDialog.h"
 #include "dialogs/CruiseMissileDialog.h"
 #include "dialogs/MissileDialog.h"
+#include "dialogs/RocketPodDialog.h"
 #include "weapons/WeaponTables.h"
 
 namespace sv2::dialogs {
@@ -13,10 +14,12 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
         return std::make_unique<BombDialog>();
     case weapons::kTypeMissile:
         return std::make_unique<MissileDialog>();
+    case weapons::kTypeRocketPod:
+        return std::make_unique<RocketPodDialog>();
     case weapons::kTypeCruiseMissile:
         return std::make_unique<CruiseMissileDialog>();
     default:
-        // Rocket pod, gun pod, misc. store, fuel tank and weapons rack dialogs are still to come.
+        // Gun pod, misc. store, fuel tank and weapons rack dialogs are still to come.
         return nullptr;
     }
 }

@@ -51,11 +51,12 @@ TEST_P(DialogShapeTest, EveryFieldIsTheRecordFieldOfItsName) {
         const std::string_view name = field.name;
         const std::size_t dot = name.find('.');
         if (d->kind == FieldKind::Vector3) {
-            // "BoosterPosition.y": the component at its place in the vector.
+            // "BoosterPosition.y": the component at its place in the vector (in any element of an
+            // array of vectors, such as RocketPosition).
             ASSERT_NE(dot, std::string_view::npos);
             EXPECT_EQ(name.substr(0, dot), d->name);
             const std::string_view component = name.substr(dot + 1);
-            EXPECT_EQ(field.offset - d->offset, 4u * static_cast<unsigned>(component[0] - 'x'));
+            EXPECT_EQ((field.offset - d->offset) % 12u, 4u * static_cast<unsigned>(component[0] - 'x'));
             EXPECT_EQ(field.kind, FieldKind::Float);
             continue;
         }
@@ -88,7 +89,9 @@ TEST_P(DialogShapeTest, ControlKindsFitTheirFields) {
             EXPECT_TRUE(spec->field.kind == FieldKind::Int16 || spec->field.kind == FieldKind::Int32);
             break;
         case ControlKind::Check:
-            EXPECT_TRUE(spec->field.bit != 0 || spec->field.kind == FieldKind::Int16);
+            // A bit of a flags field, or a whole 0/1 field (Exported, EjectShells, Asymmetrical).
+            EXPECT_TRUE(spec->field.bit != 0 || spec->field.kind == FieldKind::Int16 ||
+                        spec->field.kind == FieldKind::Int32);
             break;
         }
     }
@@ -118,24 +121,31 @@ TEST_P(DialogShapeTest, LabelsNameOneControlAndRowsTitleTheOthers) {
     }
 }
 
+// By type code. The gun pod's is named like its seven siblings, not the stray "v" it once had.
+constexpr std::u16string_view kCaptions[] = {
+    u"Edit Bomb Data",  u"Edit Missile Data",   u"Edit Rocket Pod Data",   u"Edit Gun Pod Data",
+    u"Edit Store Data", u"Edit Fuel Tank Data", u"Edit Weapons Rack Data", u"Edit Cruise Missile Data"};
+
 TEST_P(DialogShapeTest, CaptionAndTypeAreThoseOfTheWeaponType) {
     EXPECT_EQ(m_dialog->WeaponType(), GetParam());
-    const std::u16string_view expected = GetParam() == sv2::weapons::kTypeBomb ? u"Edit Bomb Data"
-                                         : GetParam() == sv2::weapons::kTypeMissile
-                                             ? u"Edit Missile Data"
-                                             : u"Edit Cruise Missile Data";
-    EXPECT_EQ(m_dialog->Caption(), expected);
+    EXPECT_EQ(m_dialog->Caption(), kCaptions[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryDialog, DialogShapeTest,
-    ::testing::Values(sv2::weapons::kTypeBomb, sv2::weapons::kTypeMissile, sv2::weapons::kTypeCruiseMissile),
-    [](const auto& info) {
-        return std::string(info.param == 0 ? "Bomb" : info.param == 1 ? "Missile" : "CruiseMissile");
-    });
+constexpr std::int32_t kTypesWithADialog[] = {sv2::weapons::kTypeBomb, sv2::weapons::kTypeMissile,
+                                              sv2::weapons::kTypeRocketPod, sv2::weapons::kTypeCruiseMissile};
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::ValuesIn(kTypesWithADialog),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char16_t c : sv2::weapons::WeaponTypeText(info.param)) {
+                                 if (c != u' ' && c != u'.')
+                                     name += static_cast<char>(c);
+                             }
+                             return name;
+                         });
 
 TEST(DialogFactoryTest, TypesWithoutADialogYetGiveNone) {
-    for (const std::int32_t type : {2, 3, 4, 5, 6, -1, 8}) {
+    for (const std::int32_t type : {3, 4, 5, 6, -1, 8}) {
         EXPECT_EQ(MakeEditDialog(type), nullptr) << type;
         EXPECT_EQ(MakeNewWeaponDialog(type), nullptr) << type;
     }
