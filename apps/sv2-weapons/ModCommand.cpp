@@ -60,12 +60,14 @@ int RunMod(const Arguments& args) {
     }
 
     FolderDialogRun run(gameDir, userDir);
+    if (!run.Ok())
+        return 2;
     mods::FolderSelection& selection = run.Selection();
     if (!selection.OpenSavedGame(platform::Utf8ToUtf16(*savedGame))) {
-        std::fprintf(stderr, "sv2-weapons mod: %s: no such saved game in %s\n", savedGame->c_str(),
-                     platform::Utf16ToUtf8(selection.SavedGamesRoot()).c_str());
+        std::fprintf(stderr, "sv2-weapons mod: %s\n", run.WhyNotOpened(*savedGame).c_str());
         return 1;
     }
+    run.PrintLoadNotes();
     PrintWeaponArray(selection.Workspace().mod, asJson);
     return 0;
 }

@@ -99,12 +99,15 @@ int RunModSave(const Arguments& args) {
     StderrPrompts prompts;
     framework::ScopedUserPrompts scoped(&prompts);
     FolderDialogRun run(gameDir, userDir);
+    if (!run.Ok())
+        return 2;
     mods::FolderSelection& selection = run.Selection();
     if (selection.Workspace().stock.Count() == 0)
         return Fail(platform::Utf16ToUtf8(mods::kNoStockMessage));
     if (!selection.OpenSavedGame(platform::Utf8ToUtf16(savedGame)))
-        return Fail(savedGame + ": no such saved game in " + Host(selection.SavedGamesRoot()));
+        return Fail(run.WhyNotOpened(savedGame));
 
+    run.PrintLoadNotes();
     mods::ModWorkspace& workspace = selection.Workspace();
     workspace.list = std::move(list);
     const mods::ModSavePlan plan = mods::PlanModSave(workspace);

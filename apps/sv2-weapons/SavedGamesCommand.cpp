@@ -32,6 +32,8 @@ int RunSavedGames(const Arguments& args) {
                 kCommand, IsOption(args[i]) ? args[i] + " needs a folder" : "unexpected " + args[i], kUsage);
     }
     FolderDialogRun run(gameDir, userDir);
+    if (!run.Ok())
+        return 2;
     for (const mods::SavedGameRow& row : run.Selection().Rows())
         std::printf("%s\t%d\n", platform::Utf16ToUtf8(row.folderName).c_str(), row.weaponCount);
     return 0;

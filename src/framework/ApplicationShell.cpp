@@ -65,7 +65,9 @@ void appApplicationShellClass::Start() {
         dbgError(u"Start folder %s is too long!", current);
 
     m_systemMajorVersion = kReportedSystemMajorVersion;
-    m_userFolder2 = ResolveUserBaseFolder();
+    // Starting the services reads and writes nothing on its own: the folder is made by whoever
+    // first writes into it (the editor's settings, a mod save).
+    m_userFolder2 = ResolveUserBaseFolder(false);
     m_userFolder1 = m_userFolder2;
     m_userFolder3 = m_userFolder2;
     m_processorCount = platform::GetProcessorCount();

@@ -51,7 +51,7 @@ std::string ChooseHostFolder() {
 
 } // namespace
 
-std::u16string ResolveUserBaseFolder() {
+std::u16string ResolveUserBaseFolder(bool create) {
     const std::string host = ChooseHostFolder();
     if (host.empty()) {
         dbgError(u"Unable to find the user folder!");
@@ -64,7 +64,7 @@ std::u16string ResolveUserBaseFolder() {
         dbgError(u"User folder %s is too long!", internal);
         return {};
     }
-    if (!EnsureFolderTree(internal)) {
+    if (create && !EnsureFolderTree(internal)) {
         dbgError(u"Unable to create user folder %s!", internal);
         return {};
     }

@@ -39,10 +39,14 @@ protected:
 
     // Runs the tool with the words given, in the temporary folder, with HOME inside it and none of
     // the tool's settings from the environment. A run that hangs fails after a minute.
-    ToolRun Tool(const std::vector<std::string>& words) const {
+    ToolRun Tool(const std::vector<std::string>& words,
+                 const std::vector<std::string>& environment = {}) const {
         std::string command = "cd '" + tmp.Host() +
                               "' && env -u WINEPREFIX -u SV2_GAME_DIR -u SV2_USER_DIR HOME='" +
-                              tmp.Host("home") + "' timeout 60 '" SV2_WEAPONS_TOOL "'";
+                              tmp.Host("home") + "'";
+        for (const std::string& assignment : environment)
+            command += " '" + assignment + "'";
+        command += " timeout 60 '" SV2_WEAPONS_TOOL "'";
         for (const std::string& word : words)
             command += " '" + word + "'";
         command += " >'" + tmp.Host("run.out") + "' 2>'" + tmp.Host("run.err") + "'";
@@ -312,6 +316,63 @@ TEST_F(ModSaveCliTest, RefusalsChangeNothing) {
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+TEST_F(ModSaveCliTest, SettingsThatNameNoFolderAreErrors) {
+    Install();
+    tmp.WriteFile("a-file", "x");
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> environment;
+        std::string named;
+    };
+    const std::string game = tmp.Host("game"), user = tmp.Host("user");
+    const Case cases[] = {
+        {{"saved-games", "--game-dir", tmp.Host("nowhere"), "--user-dir", user},
+         {},
+         "--game-dir names " + tmp.Host("nowhere")},
+        {{"saved-games", "--user-dir", user},
+         {"SV2_GAME_DIR=" + tmp.Host("a-file")},
+         "SV2_GAME_DIR names " + tmp.Host("a-file")},
+        {{"mod", "list", "mod", "--game-dir", game},
+         {"SV2_USER_DIR=" + tmp.Host("a-file")},
+         "SV2_USER_DIR names"},
+        {{"mod", "list", "mod", "--game-dir", game, "--user-dir", tmp.Host("nowhere")},
+         {},
+         "--user-dir names"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.words, c.environment);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(ModSaveCliTest, ReadingCommandsCreateNothingAndSayWhatTheyMissed) {
+    // No game and an empty home: a warning, an empty listing, and no folder made anywhere.
+    tmp.MakeFolders("home");
+    const auto before = Snapshot();
+    const ToolRun empty = Tool({"saved-games"});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_NE(empty.err.find("no stock weapons were found"), std::string::npos) << empty.err;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(fs::is_empty(tmp.Path() / "home"));
+
+    // A folder that cannot be a weapon and a long saved-game name are named with why.
+    Install();
+    tmp.MakeFolders(std::string(kWeapons) + "/NUL");
+    const ToolRun list =
+        Tool({"mod", "list", "mod", "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.err.find("skipped folder NUL: "), std::string::npos) << list.err;
+    const std::string longName(250, 'x');
+    const ToolRun tooLong =
+        Tool({"mod", "list", longName, "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_NE(tooLong.err.find("259-character path limit"), std::string::npos) << tooLong.err;
 }
 
 } // namespace
