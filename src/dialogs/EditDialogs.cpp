@@ -2,6 +2,7 @@
 
 #include "dialogs/BombDialog.h"
 #include "dialogs/CruiseMissileDialog.h"
+#include "dialogs/GunPodDialog.h"
 #include "dialogs/MissileDialog.h"
 #include "dialogs/RocketPodDialog.h"
 #include "weapons/WeaponTables.h"
@@ -16,10 +17,12 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
         return std::make_unique<MissileDialog>();
     case weapons::kTypeRocketPod:
         return std::make_unique<RocketPodDialog>();
+    case weapons::kTypeGunPod:
+        return std::make_unique<GunPodDialog>();
     case weapons::kTypeCruiseMissile:
         return std::make_unique<CruiseMissileDialog>();
     default:
-        // Gun pod, misc. store, fuel tank and weapons rack dialogs are still to come.
+        // Misc. store, fuel tank and weapons rack dialogs are still to come.
         return nullptr;
     }
 }
