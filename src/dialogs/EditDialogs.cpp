@@ -2,6 +2,7 @@
 
 #include "dialogs/BombDialog.h"
 #include "dialogs/CruiseMissileDialog.h"
+#include "dialogs/FuelTankDialog.h"
 #include "dialogs/GunPodDialog.h"
 #include "dialogs/MissileDialog.h"
 #include "dialogs/RocketPodDialog.h"
@@ -19,10 +20,12 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
         return std::make_unique<RocketPodDialog>();
     case weapons::kTypeGunPod:
         return std::make_unique<GunPodDialog>();
+    case weapons::kTypeFuelTank:
+        return std::make_unique<FuelTankDialog>();
     case weapons::kTypeCruiseMissile:
         return std::make_unique<CruiseMissileDialog>();
     default:
-        // Misc. store, fuel tank and weapons rack dialogs are still to come.
+        // Misc. store and weapons rack dialogs are still to come.
         return nullptr;
     }
 }
