@@ -5,7 +5,13 @@
 namespace sv2::dialogs {
 
 DialogTemplate& DialogTemplate::Group(std::u16string_view title, int column, int gridColumns) {
-    m_groups.push_back(DialogGroup{title, column, gridColumns, {}});
+    m_groups.push_back(DialogGroup{title, column, gridColumns, {}, {}});
+    return *this;
+}
+
+DialogTemplate& DialogTemplate::Heads(std::span<const std::u16string_view> heads) {
+    assert(!m_groups.empty() && "a group comes before its heads");
+    m_groups.back().columnHeads = heads;
     return *this;
 }
 

@@ -169,6 +169,9 @@ struct DialogGroup {
     int column = 0;      // 0 = leftmost column of the dialog
     int gridColumns = 1; // a position grid spreads its rows over this many columns
     std::vector<const ControlSpec*> controls;
+    // Heads over the boxes of each row of a grid, in box order (the rack's "X" ... "Roll"); none
+    // when the rows need no heads.
+    std::span<const std::u16string_view> columnHeads;
 };
 
 class DialogTemplate final {
@@ -180,6 +183,8 @@ public:
     // Building, once per dialog class: a group, then the tables of its controls in order.
     DialogTemplate& Group(std::u16string_view title, int column, int gridColumns = 1);
     DialogTemplate& Add(std::span<const ControlSpec> controls);
+    // The column heads of the group last begun.
+    DialogTemplate& Heads(std::span<const std::u16string_view> heads);
 
     [[nodiscard]] std::u16string_view Caption() const { return m_caption; }
     [[nodiscard]] std::span<const DialogGroup> Groups() const { return m_groups; }

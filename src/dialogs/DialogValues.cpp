@@ -129,6 +129,17 @@ void DialogValues::ShowNumber(int id, float stored) {
     slot->pending = true;
 }
 
+void DialogValues::ShowNumber(int id, float shown, float stored) {
+    Slot* slot = SlotOf(id);
+    if (!slot)
+        return;
+    slot->shown = shown;
+    slot->kept = stored;
+    slot->keptFloat = stored;
+    slot->asShown = true;
+    slot->pending = true;
+}
+
 void DialogValues::ShowInteger(int id, std::int64_t shown, double stored) {
     Slot* slot = SlotOf(id);
     if (!slot)

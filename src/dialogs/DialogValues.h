@@ -54,6 +54,9 @@ public:
     void ShowText(int id, std::u16string_view text);
     // The box shows stored / its scale and keeps stored.
     void ShowNumber(int id, float stored);
+    // The box shows shown and keeps stored: a number converted by more than a scale (the rack's
+    // angles, shown in degrees rounded to 0.01 and kept in radians).
+    void ShowNumber(int id, float shown, float stored);
     // The box shows shown and keeps stored (a field value the shown integer stands for).
     void ShowInteger(int id, std::int64_t shown, double stored);
     void ShowInteger(int id, std::int32_t value) { ShowInteger(id, value, static_cast<double>(value)); }

@@ -6,6 +6,7 @@
 #include "dialogs/GunPodDialog.h"
 #include "dialogs/MissileDialog.h"
 #include "dialogs/RocketPodDialog.h"
+#include "dialogs/WeaponsRackDialog.h"
 #include "weapons/WeaponTables.h"
 
 namespace sv2::dialogs {
@@ -22,10 +23,12 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
         return std::make_unique<GunPodDialog>();
     case weapons::kTypeFuelTank:
         return std::make_unique<FuelTankDialog>();
+    case weapons::kTypeRack:
+        return std::make_unique<WeaponsRackDialog>();
     case weapons::kTypeCruiseMissile:
         return std::make_unique<CruiseMissileDialog>();
     default:
-        // Misc. store and weapons rack dialogs are still to come.
+        // The misc. store dialog is still to come.
         return nullptr;
     }
 }

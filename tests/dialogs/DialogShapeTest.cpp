@@ -131,9 +131,10 @@ TEST_P(DialogShapeTest, CaptionAndTypeAreThoseOfTheWeaponType) {
     EXPECT_EQ(m_dialog->Caption(), kCaptions[GetParam()]);
 }
 
-constexpr std::int32_t kTypesWithADialog[] = {sv2::weapons::kTypeBomb,      sv2::weapons::kTypeMissile,
-                                              sv2::weapons::kTypeRocketPod, sv2::weapons::kTypeGunPod,
-                                              sv2::weapons::kTypeFuelTank,  sv2::weapons::kTypeCruiseMissile};
+constexpr std::int32_t kTypesWithADialog[] = {sv2::weapons::kTypeBomb,         sv2::weapons::kTypeMissile,
+                                              sv2::weapons::kTypeRocketPod,    sv2::weapons::kTypeGunPod,
+                                              sv2::weapons::kTypeFuelTank,     sv2::weapons::kTypeRack,
+                                              sv2::weapons::kTypeCruiseMissile};
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::ValuesIn(kTypesWithADialog),
                          [](const auto& info) {
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::ValuesIn(kType
                          });
 
 TEST(DialogFactoryTest, TypesWithoutADialogYetGiveNone) {
-    for (const std::int32_t type : {4, 6, -1, 8}) {
+    for (const std::int32_t type : {4, -1, 8}) {
         EXPECT_EQ(MakeEditDialog(type), nullptr) << type;
         EXPECT_EQ(MakeNewWeaponDialog(type), nullptr) << type;
     }
