@@ -6,6 +6,7 @@
 #include "dialogs/GunPodDialog.h"
 #include "dialogs/MissileDialog.h"
 #include "dialogs/RocketPodDialog.h"
+#include "dialogs/StoreDialog.h"
 #include "dialogs/WeaponsRackDialog.h"
 #include "weapons/WeaponTables.h"
 
@@ -21,6 +22,8 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
         return std::make_unique<RocketPodDialog>();
     case weapons::kTypeGunPod:
         return std::make_unique<GunPodDialog>();
+    case weapons::kTypeStore:
+        return std::make_unique<StoreDialog>();
     case weapons::kTypeFuelTank:
         return std::make_unique<FuelTankDialog>();
     case weapons::kTypeRack:
@@ -28,7 +31,6 @@ std::unique_ptr<EditDialog> MakeEditDialog(std::int32_t type) {
     case weapons::kTypeCruiseMissile:
         return std::make_unique<CruiseMissileDialog>();
     default:
-        // The misc. store dialog is still to come.
         return nullptr;
     }
 }

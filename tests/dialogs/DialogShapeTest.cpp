@@ -131,12 +131,7 @@ TEST_P(DialogShapeTest, CaptionAndTypeAreThoseOfTheWeaponType) {
     EXPECT_EQ(m_dialog->Caption(), kCaptions[GetParam()]);
 }
 
-constexpr std::int32_t kTypesWithADialog[] = {sv2::weapons::kTypeBomb,         sv2::weapons::kTypeMissile,
-                                              sv2::weapons::kTypeRocketPod,    sv2::weapons::kTypeGunPod,
-                                              sv2::weapons::kTypeFuelTank,     sv2::weapons::kTypeRack,
-                                              sv2::weapons::kTypeCruiseMissile};
-
-INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::ValuesIn(kTypesWithADialog),
+INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::Range(0, sv2::weapons::kTypeCount),
                          [](const auto& info) {
                              std::string name;
                              for (const char16_t c : sv2::weapons::WeaponTypeText(info.param)) {
@@ -146,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::ValuesIn(kType
                              return name;
                          });
 
-TEST(DialogFactoryTest, TypesWithoutADialogYetGiveNone) {
-    for (const std::int32_t type : {4, -1, 8}) {
+TEST(DialogFactoryTest, CodesOutsideTheTypesGiveNone) {
+    for (const std::int32_t type : {-1, 8}) {
         EXPECT_EQ(MakeEditDialog(type), nullptr) << type;
         EXPECT_EQ(MakeNewWeaponDialog(type), nullptr) << type;
     }
