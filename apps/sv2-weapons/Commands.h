@@ -18,6 +18,7 @@ int RunDump(const Arguments& args);
 int RunConvert(const Arguments& args);
 int RunMerge(const Arguments& args);
 int RunSavedGames(const Arguments& args);
+int RunDialog(const Arguments& args);
 int RunMod(const Arguments& args);
 // mod save (dispatched by RunMod).
 int RunModSave(const Arguments& args);

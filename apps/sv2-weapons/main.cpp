@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"convert", sv2::cli::RunConvert, "convert IN OUT [--both]          weapon list file <-> list INI file"},
     {"merge", sv2::cli::RunMerge,
      "merge BASE FROM... [-o OUT]      add the weapons of FROM whose names are new"},
+    {"dialog", sv2::cli::RunDialog, "dialog show|edit|new FILE ...    run a weapon's edit dialog"},
     {"saved-games", sv2::cli::RunSavedGames,
      "saved-games [--game-dir D] [--user-dir D]       saved games with mods: name, weapon count"},
     {"mod", sv2::cli::RunMod,
