@@ -39,8 +39,8 @@ constexpr int AttachmentGridBox(int row, AttachmentColumn column) {
 // The rack type entry that carries fuel: "BFT (BOMB+Fuel)".
 inline constexpr int kFuelRackEntry = 6;
 
-// Degrees as the angle boxes show a record's radians: rounded half away from zero to 0.01, in the
-// single-precision steps the game's own tools take (so a box shows what they show).
+// Degrees as the angle boxes show a record's radians: rounded half away from zero to 0.01, each
+// step in single precision with the factor 57.29578, so a rack shows the degrees it always has.
 float AngleBoxDegrees(float radians);
 // Radians of a typed angle box.
 float AngleBoxRadians(float degrees);
