@@ -2,7 +2,7 @@
 
 #include "files/Catalog.h"
 #include "files/CatalogBuilder.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

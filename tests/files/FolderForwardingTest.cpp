@@ -2,7 +2,7 @@
 #include "files/FolderUtils.h"
 #include "files/PackedStringList.h"
 #include "framework/ServicePointers.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "files/FolderUtils.h"
 
 #include "files/PackedStringList.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "files/PathUtils.h"
 
 #include "files/FolderUtils.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "files/FileManager.h"
 #include "framework/ServicePointers.h"
 #include "platform/Deadline.h"
-#include "platform/TempFolder.h"
 #include "platform/TextEncoding.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

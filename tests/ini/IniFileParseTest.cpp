@@ -115,7 +115,7 @@ TEST_F(IniFileParseTest, IncludesLoadAfterTheFileAndLoseToIt) {
     folder.WriteBytes("other.ini",
                       "[Shared]\nfrom=other\nextra=1\n[OtherOnly]\nk=2\n#include \"third.ini\"\n");
     folder.WriteBytes("third.ini", "[Third]\nk=3\n[Main]\nk=overridden\n");
-    const std::string other = "Z:" + folder.Host().string() + "/other.ini";
+    const std::string other = "Z:" + folder.Host() + "/other.ini";
     std::string otherInternal;
     for (char c : other)
         otherInternal += c == '/' ? '\\' : c;
@@ -128,7 +128,7 @@ TEST_F(IniFileParseTest, IncludeArgumentsQuotedAndUnquoted) {
     folder.WriteBytes("a b.ini", "[Quoted]\nk=1\n");
     folder.WriteBytes("plain.ini", "[Plain]\nk=2\n");
     std::string base;
-    for (char c : "Z:" + folder.Host().string())
+    for (char c : "Z:" + folder.Host())
         base += c == '/' ? '\\' : c;
     Load("#INCLUDE \"" + base + "\\a b.ini\" ignored\n#Include " + base + "\\plain.ini\n#includes " + base +
          "\\plain.ini\n#include\n");
@@ -137,7 +137,7 @@ TEST_F(IniFileParseTest, IncludeArgumentsQuotedAndUnquoted) {
 
 TEST_F(IniFileParseTest, IncludeCycleIsSkipped) {
     std::string base;
-    for (char c : "Z:" + folder.Host().string())
+    for (char c : "Z:" + folder.Host())
         base += c == '/' ? '\\' : c;
     folder.WriteBytes("b.ini", "#include " + base + "\\doc.ini\n#include " + base + "\\B.INI\n[B]\nk=2\n");
     Load("#include " + base + "\\b.ini\n[A]\nk=1\n");
@@ -146,7 +146,7 @@ TEST_F(IniFileParseTest, IncludeCycleIsSkipped) {
 
 TEST_F(IniFileParseTest, IncludeNestingStopsAtItsLimit) {
     std::string base;
-    for (char c : "Z:" + folder.Host().string())
+    for (char c : "Z:" + folder.Host())
         base += c == '/' ? '\\' : c;
     // Each file includes the next one: far more than the nesting limit.
     for (int i = 0; i < 40; ++i)

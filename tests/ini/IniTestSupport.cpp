@@ -1,47 +1,9 @@
 #include "IniTestSupport.h"
 
-#include <fstream>
-#include <random>
-#include <sstream>
-
 namespace sv2::ini::test {
-
-TempFolder::TempFolder() {
-    std::random_device rd;
-    m_path =
-        std::filesystem::temp_directory_path() / ("sv2-ini-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::u16string TempFolder::Internal(std::string_view name) const {
-    std::u16string out = u"Z:";
-    const std::string host = (m_path / name).string();
-    for (char c : host)
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
-
-void TempFolder::WriteBytes(std::string_view name, std::string_view bytes) const {
-    std::ofstream f(m_path / name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void TempFolder::WriteUtf16(std::string_view name, std::u16string_view text) const {
     WriteBytes(name, Utf16Bytes(text));
-}
-
-std::string TempFolder::ReadBytes(std::string_view name) const {
-    std::ifstream f(m_path / name, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 std::string Utf16Bytes(std::u16string_view text, bool bom) {

@@ -1,30 +1,21 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace sv2::ini::test {
 
-// A fresh folder under the system's temporary folder, removed again with the object.
-class TempFolder {
+// The shared temporary folder, with the byte-level file access the INI tests are written in
+// (names are relative to the folder).
+class TempFolder : public ::sv2::testing::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Host() const { return m_path; }
-    // The internal (Windows-form) path of a file in the folder.
-    [[nodiscard]] std::u16string Internal(std::string_view name) const;
-    // Writes bytes to a file in the folder.
-    void WriteBytes(std::string_view name, std::string_view bytes) const;
+    void WriteBytes(std::string_view name, std::string_view bytes) const { WriteFile(name, bytes); }
     // Writes text as UTF-16 LE with a byte order mark.
     void WriteUtf16(std::string_view name, std::u16string_view text) const;
-    [[nodiscard]] std::string ReadBytes(std::string_view name) const;
-
-private:
-    std::filesystem::path m_path;
+    [[nodiscard]] std::string ReadBytes(std::string_view name) const { return ReadFile(name); }
 };
 
 // UTF-16 LE bytes of text, with a byte order mark when bom is set.

@@ -2,7 +2,7 @@
 
 #include "ini/IniFile.h"
 #include "platform/HostPaths.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

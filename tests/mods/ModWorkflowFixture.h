@@ -6,9 +6,9 @@
 #include "framework/ServicePointers.h"
 #include "mods/GameFolders.h"
 #include "mods/ModWorkspace.h"
-#include "platform/TempFolder.h"
 #include "platform/TextEncoding.h"
 #include "support/ModTreeBuilder.h"
+#include "support/TempFolder.h"
 #include "weapons/WeaponArray.h"
 #include "weapons/WeaponList.h"
 

@@ -1,7 +1,7 @@
 #include "platform/FileIo.h"
 
 #include "platform/FileSystem.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FileIo.h"
-#include "platform/TempFolder.h"
 #include "platform/TextEncoding.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

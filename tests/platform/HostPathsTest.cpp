@@ -1,7 +1,7 @@
 #include "platform/HostPaths.h"
 
-#include "platform/TempFolder.h"
 #include "platform/TextEncoding.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

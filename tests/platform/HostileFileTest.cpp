@@ -1,8 +1,8 @@
 #include "platform/FileIo.h"
 
 #include "platform/Deadline.h"
-#include "platform/TempFolder.h"
 #include "platform/WineRegistry.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

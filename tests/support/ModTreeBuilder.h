@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "weapons/WeaponRecord.h"
 
 #include <cstdint>

@@ -1,49 +1,23 @@
 #pragma once
 
-// Small fixtures for the weapon INI tests: a temporary folder, INI files written through IniFile,
+// Small fixtures for the weapon INI tests: the shared temporary folder, INI files written through IniFile,
 // and typed access to what a written file holds.
 
 #include "ini/IniFile.h"
-#include "platform/HostPaths.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sv2::weapons::testing {
 
-// A fresh host folder removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        m_host = std::filesystem::temp_directory_path() /
-                 ("sv2-wini-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(m_host);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_host, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Host() const { return m_host; }
-    [[nodiscard]] std::filesystem::path Host(const std::string& name) const { return m_host / name; }
-    // The internal (Windows-form) path of a name inside the folder.
-    [[nodiscard]] std::u16string Internal(const std::string& name = {}) const {
-        return platform::ToInternalPath(name.empty() ? m_host.string() : (m_host / name).string());
-    }
-
-private:
-    std::filesystem::path m_host;
-};
+using TempFolder = ::sv2::testing::TempFolder;
 
 struct Key {
     std::u16string name;
