@@ -2,6 +2,8 @@
 
 #include "editor/FolderSelectionWindow.h"
 #include "editor/MainWindow.h"
+#include "editor/NewWeaponWindow.h"
+#include "editor/WeaponCommands.h"
 #include "files/FileManager.h"
 #include "files/PathUtils.h"
 #include "framework/MessageBoxes.h"
@@ -40,19 +42,33 @@ QString LoadNotes(const mods::ModWorkspace& workspace) {
     return notes.join(QStringLiteral("; "));
 }
 
-mods::ListChange NotYet(MainWindow& window, mods::WeaponDocument&) {
-    framework::ShowMessageBox(
-        static_cast<QWidget*>(&window),
-        framework::MessageBoxType{framework::MessageButtons::Ok, framework::MessageIcon::Information},
-        kCaption, u"%s", std::u16string(u"The weapon edit dialogs are not available yet."));
-    return {};
-}
-
 void Grab(QWidget& window, const QString& folder, const QString& name) {
     window.show();
     window.activateWindow();
     QApplication::processEvents();
     window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The type dialog and the edit dialog of the first weapon of each type, drawn and cancelled.
+void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QString& folder) {
+    NewWeaponWindow chooser(&window);
+    Grab(chooser, folder, QStringLiteral("new-weapon"));
+    chooser.reject();
+    static constexpr const char* kNames[] = {"bomb",       "missile",   "rocket-pod",   "gun-pod",
+                                             "misc-store", "fuel-tank", "weapons-rack", "cruise-missile"};
+    for (std::int32_t type = 0; type < 8; ++type) {
+        for (int row = 0; row < document.Count(); ++row) {
+            if (document.At(row).common.WeaponDataType != type)
+                continue;
+            document.Select(row);
+            EditSelectedWeapon(window, document, [&](QDialog& dialog) {
+                Grab(dialog, folder, QStringLiteral("edit-") + QString::fromLatin1(kNames[type]));
+                return static_cast<int>(QDialog::Rejected);
+            });
+            break;
+        }
+    }
+    document.Select(0);
 }
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
@@ -83,11 +99,14 @@ int RunWindows(const std::optional<QString>& screenshots) {
         files::GetFolderPart(settings.settingsFilePath, settingsFolder);
         mods::WeaponDocument document(selection.Workspace(), std::move(settings));
         MainWindow window(document, screenshots ? std::u16string() : settingsFolder);
-        window.SetEditWeapon(NotYet);
-        window.SetNewWeapon(NotYet);
+        window.SetEditWeapon(
+            [](MainWindow& owner, mods::WeaponDocument& d) { return EditSelectedWeapon(owner, d); });
+        window.SetNewWeapon(
+            [](MainWindow& owner, mods::WeaponDocument& d) { return CreateNewWeapon(owner, d); });
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
         if (screenshots) {
             Grab(window, *screenshots, QStringLiteral("main-window"));
+            GrabDialogs(window, document, *screenshots);
             window.close();
         } else {
             window.exec();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dialogs/EditDialog.h"
+
+#include <QDialog>
+
+#include <unordered_map>
+
+class QWidget;
+
+namespace sv2::toolkit {
+
+// An edit dialog on screen, laid out from its template: its groups as titled boxes in columns,
+// each control as a line edit, a check box or a drop-down list. The values live in the dialog
+// object: every edit, click and selection is written to them at once, the enabling rules are
+// applied after each click or selection, and OK runs the transfer, which on a bad box shows its
+// message ("Enter a number.") and puts the focus on that box with its text selected.
+class EditDialogWindow final : public QDialog {
+    Q_OBJECT
+public:
+    EditDialogWindow(dialogs::EditDialog& dialog, QWidget* parent = nullptr);
+
+    // The widget of a control id (QLineEdit, QCheckBox or QComboBox); null for none.
+    [[nodiscard]] QWidget* Control(int id) const;
+    // Copies the dialog's values to the widgets and applies the enabled states.
+    void ShowValues();
+    void ApplyEnabled();
+
+    void accept() override;
+
+private:
+    void Build();
+
+    dialogs::EditDialog& m_dialog;
+    std::unordered_map<int, QWidget*> m_controls;
+    std::unordered_map<int, QWidget*> m_labels;
+};
+
+} // namespace sv2::toolkit
