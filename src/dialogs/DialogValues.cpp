@@ -2,6 +2,7 @@
 
 #include "dialogs/ValueTransfer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace sv2::dialogs {
@@ -27,179 +28,226 @@ std::int32_t ClampToInt32(double value) {
 
 } // namespace
 
-DialogValues::DialogValues(const DialogTemplate& dialog)
-    : m_template(&dialog), m_slots(static_cast<std::size_t>(dialog.Count())) {
+DialogValues::DialogValues(const DialogTemplate& dialog) : m_template(&dialog) {
+    const std::size_t n = static_cast<std::size_t>(dialog.Count());
+    m_kinds.resize(n);
+    m_scales.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_kinds[i] = dialog.At(static_cast<int>(i)).kind;
+        m_scales[i] = dialog.At(static_cast<int>(i)).scale;
+    }
+    m_texts.resize(n);
+    m_pending.resize(n);
+    m_asShown.resize(n);
+    m_shown.resize(n);
+    m_kept.resize(n);
+    m_keptFloat.resize(n);
+    m_states.resize(n);
+    m_openingStates.resize(n);
+    m_textChanged.resize(n);
+    m_openingTexts.resize(n);
+    m_fieldTexts.resize(n);
     Reset();
 }
 
-DialogValues::Slot* DialogValues::SlotOf(int id) {
-    const int i = m_template->IndexOf(id);
-    return i < 0 ? nullptr : &m_slots[static_cast<std::size_t>(i)];
-}
-
-const DialogValues::Slot* DialogValues::SlotOf(int id) const {
-    const int i = m_template->IndexOf(id);
-    return i < 0 ? nullptr : &m_slots[static_cast<std::size_t>(i)];
-}
-
-std::u16string DialogValues::ShownText(const ControlSpec& spec, const Slot& slot) const {
-    return spec.kind == ControlKind::Number ? FormatNumber(static_cast<float>(slot.shown))
-                                            : FormatInteger(static_cast<std::int64_t>(slot.shown));
+std::u16string DialogValues::ShownText(std::size_t i) const {
+    return m_kinds[i] == ControlKind::Number ? FormatNumber(static_cast<float>(m_shown[i]))
+                                             : FormatInteger(static_cast<std::int64_t>(m_shown[i]));
 }
 
 void DialogValues::Reset() {
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
-        slot.text.clear();
-        slot.pending = IsBox(m_template->At(static_cast<int>(i)).kind);
-        slot.asShown = true;
-        slot.shown = 0.0;
-        slot.kept = 0.0;
-        slot.keptFloat = 0.0f;
-        slot.state = 0;
-        slot.openingState = 0;
-        slot.textChanged = false;
-        slot.openingText.clear();
+    for (std::size_t i = 0; i < m_texts.size(); ++i) {
+        m_texts[i].clear();
+        m_pending[i] = IsBox(m_kinds[i]) ? 1 : 0;
+        m_fieldTexts[i].units = nullptr;
     }
+    std::fill(m_asShown.begin(), m_asShown.end(), 1);
+    std::fill(m_shown.begin(), m_shown.end(), 0.0);
+    std::fill(m_kept.begin(), m_kept.end(), 0.0);
+    std::fill(m_keptFloat.begin(), m_keptFloat.end(), 0.0f);
+    std::fill(m_states.begin(), m_states.end(), 0);
+    std::fill(m_openingStates.begin(), m_openingStates.end(), 0);
+    if (m_userChanged) {
+        std::fill(m_textChanged.begin(), m_textChanged.end(), 0);
+        for (std::u16string& text : m_openingTexts)
+            text.clear();
+    }
+    m_boxTyped = false;
+    m_userChanged = false;
+}
+
+void DialogValues::LoadTextAt(std::size_t at, const char16_t* units, std::size_t capacity) {
+    m_fieldTexts[at] = FieldText{units, capacity};
+    m_textChanged[at] = 0;
+}
+
+void DialogValues::LoadNumberAt(std::size_t at, float stored) {
+    m_shown[at] = stored / m_scales[at];
+    m_kept[at] = stored;
+    m_keptFloat[at] = stored;
+    m_asShown[at] = 1;
+    m_pending[at] = 1;
+}
+
+void DialogValues::LoadIntegerAt(std::size_t at, std::int32_t value) {
+    m_shown[at] = value;
+    m_kept[at] = value;
+    m_keptFloat[at] = static_cast<float>(value);
+    m_asShown[at] = 1;
+    m_pending[at] = 1;
+}
+
+void DialogValues::MaterialiseText(std::size_t at) const {
+    FieldText& field = m_fieldTexts[at];
+    if (!field.units)
+        return;
+    std::size_t n = 0;
+    while (n < field.capacity && field.units[n] != u'\0')
+        ++n;
+    m_texts[at].assign(field.units, n);
+    field.units = nullptr;
 }
 
 std::u16string_view DialogValues::Text(int id) const {
-    const Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return {};
-    if (slot->pending) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    MaterialiseText(at);
+    if (m_pending[at]) {
         // Formatting waits until a box is looked at: loading and storing a record unchanged never
         // needs the text.
-        slot->text = ShownText(*m_template->Find(id), *slot);
-        slot->pending = false;
+        m_texts[at] = ShownText(at);
+        m_pending[at] = 0;
     }
-    return slot->text;
+    return m_texts[at];
 }
 
 void DialogValues::SetText(int id, std::u16string_view text) {
-    Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return;
-    const ControlSpec& spec = *m_template->Find(id);
-    if (IsBox(spec.kind)) {
-        slot->text.assign(text);
-        slot->pending = false;
+    const std::size_t at = static_cast<std::size_t>(i);
+    m_userChanged = true;
+    if (IsBox(m_kinds[at])) {
+        m_texts[at].assign(text);
+        m_pending[at] = 0;
         // Typing the shown text back counts as leaving the box as it was.
-        slot->asShown = slot->text == ShownText(spec, *slot);
+        m_asShown[at] = m_texts[at] == ShownText(at) ? 1 : 0;
+        m_boxTyped = true;
         return;
     }
-    if (slot->text == text)
+    MaterialiseText(at);
+    std::u16string& current = m_texts[at];
+    if (current == text)
         return;
-    if (!slot->textChanged) {
-        slot->openingText = std::move(slot->text);
-        slot->textChanged = true;
+    if (!m_textChanged[at]) {
+        m_openingTexts[at] = std::move(current);
+        m_textChanged[at] = 1;
     }
-    slot->text.assign(text);
-    if (slot->text == slot->openingText) {
-        slot->textChanged = false;
-        slot->openingText.clear();
+    current.assign(text);
+    if (current == m_openingTexts[at]) {
+        m_textChanged[at] = 0;
+        m_openingTexts[at].clear();
     }
 }
 
 int DialogValues::State(int id) const {
-    const Slot* slot = SlotOf(id);
-    return slot ? slot->state : 0;
+    const int i = IndexOf(id);
+    return i < 0 ? 0 : m_states[static_cast<std::size_t>(i)];
 }
 
 void DialogValues::SetState(int id, int state) {
-    if (Slot* slot = SlotOf(id))
-        slot->state = state;
+    const int i = IndexOf(id);
+    if (i < 0)
+        return;
+    m_states[static_cast<std::size_t>(i)] = state;
+    m_userChanged = true;
 }
 
 void DialogValues::ShowText(int id, std::u16string_view text) {
-    if (Slot* slot = SlotOf(id)) {
-        slot->text.assign(text);
-        slot->textChanged = false;
-    }
+    const int i = IndexOf(id);
+    if (i < 0)
+        return;
+    m_texts[static_cast<std::size_t>(i)].assign(text);
+    m_fieldTexts[static_cast<std::size_t>(i)].units = nullptr;
+    m_textChanged[static_cast<std::size_t>(i)] = 0;
 }
 
 void DialogValues::ShowNumber(int id, float stored) {
-    Slot* slot = SlotOf(id);
-    if (!slot)
-        return;
-    slot->shown = stored / m_template->Find(id)->scale;
-    slot->kept = stored;
-    slot->keptFloat = stored;
-    slot->asShown = true;
-    slot->pending = true;
+    const int i = IndexOf(id);
+    if (i >= 0)
+        ShowNumber(id, stored / m_scales[static_cast<std::size_t>(i)], stored);
 }
 
 void DialogValues::ShowNumber(int id, float shown, float stored) {
-    Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return;
-    slot->shown = shown;
-    slot->kept = stored;
-    slot->keptFloat = stored;
-    slot->asShown = true;
-    slot->pending = true;
+    const std::size_t at = static_cast<std::size_t>(i);
+    m_shown[at] = shown;
+    m_kept[at] = stored;
+    m_keptFloat[at] = stored;
+    m_asShown[at] = 1;
+    m_pending[at] = 1;
 }
 
 void DialogValues::ShowInteger(int id, std::int64_t shown, double stored) {
-    Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return;
-    slot->shown = static_cast<double>(shown);
-    slot->kept = stored;
-    slot->keptFloat = static_cast<float>(stored);
-    slot->asShown = true;
-    slot->pending = true;
+    const std::size_t at = static_cast<std::size_t>(i);
+    m_shown[at] = static_cast<double>(shown);
+    m_kept[at] = stored;
+    m_keptFloat[at] = static_cast<float>(stored);
+    m_asShown[at] = 1;
+    m_pending[at] = 1;
 }
 
 void DialogValues::ShowInteger(int id, std::int64_t shown, float stored) {
     ShowInteger(id, shown, static_cast<double>(stored));
-    if (Slot* slot = SlotOf(id))
-        slot->keptFloat = stored;
+    const int i = IndexOf(id);
+    if (i >= 0)
+        m_keptFloat[static_cast<std::size_t>(i)] = stored;
 }
 
 void DialogValues::MarkOpened() {
-    for (Slot& slot : m_slots) {
-        slot.openingState = slot.state;
-        slot.textChanged = false;
-        slot.openingText.clear();
+    // Loading sets states with SetState like a user; what is in place now is the opening.
+    m_openingStates = m_states;
+    if (m_userChanged) {
+        std::fill(m_textChanged.begin(), m_textChanged.end(), 0);
+        for (std::u16string& text : m_openingTexts)
+            text.clear();
     }
+    m_userChanged = false;
 }
 
 bool DialogValues::AsOpened() const {
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& slot = m_slots[i];
-        switch (m_template->At(static_cast<int>(i)).kind) {
-        case ControlKind::Text:
-            if (slot.textChanged)
-                return false;
-            break;
-        case ControlKind::Integer:
-        case ControlKind::Number:
-            if (!slot.asShown)
-                return false;
-            break;
-        case ControlKind::Check:
-        case ControlKind::List:
-            if (slot.state != slot.openingState)
-                return false;
-            break;
-        }
+    if (!m_userChanged)
+        return true;
+    if (m_states != m_openingStates)
+        return false;
+    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
+        if (m_textChanged[i] || !m_asShown[i])
+            return false;
     }
     return true;
 }
 
 std::optional<TransferError> DialogValues::Validate() const {
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& slot = m_slots[i];
-        const ControlSpec& spec = m_template->At(static_cast<int>(i));
-        if (!IsBox(spec.kind) || slot.asShown)
+    // Boxes that still show what was put there hold acceptable values.
+    if (!m_boxTyped)
+        return std::nullopt;
+    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
+        if (!IsBox(m_kinds[i]) || m_asShown[i])
             continue;
-        if (spec.kind == ControlKind::Number) {
-            if (!ParseNumber(slot.text))
+        const ControlSpec& spec = m_template->At(static_cast<int>(i));
+        if (m_kinds[i] == ControlKind::Number) {
+            if (!ParseNumber(m_texts[i]))
                 return TransferError{kEnterNumber, spec.id};
             continue;
         }
-        const std::optional<std::int32_t> value = ParseInteger(slot.text);
+        const std::optional<std::int32_t> value = ParseInteger(m_texts[i]);
         if (!value)
             return TransferError{kEnterInteger, spec.id};
         if (spec.field.kind == weapons::FieldKind::Int16 && !FitsInt16(*value))
@@ -209,41 +257,44 @@ std::optional<TransferError> DialogValues::Validate() const {
 }
 
 std::int32_t DialogValues::Integer(int id) const {
-    const Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return 0;
-    if (slot->asShown)
-        return ClampToInt32(slot->shown);
-    return ParseInteger(slot->text).value_or(0);
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (m_asShown[at])
+        return ClampToInt32(m_shown[at]);
+    return ParseInteger(m_texts[at]).value_or(0);
 }
 
 float DialogValues::Number(int id) const {
-    const Slot* slot = SlotOf(id);
-    if (!slot)
+    const int i = IndexOf(id);
+    if (i < 0)
         return 0.0f;
-    if (slot->asShown)
-        return static_cast<float>(slot->shown);
-    return ParseNumber(slot->text).value_or(0.0f);
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (m_asShown[at])
+        return static_cast<float>(m_shown[at]);
+    return ParseNumber(m_texts[at]).value_or(0.0f);
 }
 
 std::optional<double> DialogValues::Kept(int id) const {
-    const Slot* slot = SlotOf(id);
-    if (!slot || !slot->asShown)
+    const int i = IndexOf(id);
+    if (i < 0 || !m_asShown[static_cast<std::size_t>(i)])
         return std::nullopt;
-    return slot->kept;
+    return m_kept[static_cast<std::size_t>(i)];
 }
 
 std::optional<float> DialogValues::KeptFloat(int id) const {
-    const Slot* slot = SlotOf(id);
-    if (!slot || !slot->asShown)
+    const int i = IndexOf(id);
+    if (i < 0 || !m_asShown[static_cast<std::size_t>(i)])
         return std::nullopt;
-    return slot->keptFloat;
+    return m_keptFloat[static_cast<std::size_t>(i)];
 }
 
 float DialogValues::NumberToStore(int id) const {
     if (const std::optional<float> kept = KeptFloat(id))
         return *kept;
-    return Number(id) * m_template->Find(id)->scale;
+    const int i = IndexOf(id);
+    return i < 0 ? 0.0f : Number(id) * m_scales[static_cast<std::size_t>(i)];
 }
 
 std::int32_t DialogValues::IntegerToStore(int id) const {

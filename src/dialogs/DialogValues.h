@@ -87,25 +87,42 @@ public:
     [[nodiscard]] std::int32_t IntegerToStore(int id) const;
 
 private:
-    struct Slot {
-        mutable std::u16string text;
-        mutable bool pending = false; // the text is still to be made from `shown`
-        bool asShown = true;          // a number or integer box still shows `shown`
-        double shown = 0.0;
-        double kept = 0.0;
-        float keptFloat = 0.0f; // kept as a float field holds it (NaN payloads included)
-        int state = 0;
-        int openingState = 0;
-        bool textChanged = false;   // a text box differs from its opening text
-        std::u16string openingText; // held only while textChanged
-    };
+    friend class EditDialog;
 
-    Slot* SlotOf(int id);
-    const Slot* SlotOf(int id) const;
-    std::u16string ShownText(const ControlSpec& spec, const Slot& slot) const;
+    // LoadFromRecord's table copies, by template index. A text is kept as the place of its field in
+    // the dialog's own copy of the record and read only when it is looked at or stored.
+    void LoadTextAt(std::size_t at, const char16_t* units, std::size_t capacity);
+    void LoadNumberAt(std::size_t at, float stored);
+    void LoadIntegerAt(std::size_t at, std::int32_t value);
+    void LoadStateAt(std::size_t at, int state) { m_states[at] = state; }
+    // Makes the text of a text box from its field when it still waits for that.
+    void MaterialiseText(std::size_t at) const;
 
+    int IndexOf(int id) const { return m_template->IndexOf(id); }
+    std::u16string ShownText(std::size_t i) const;
+
+    // One entry per control, by template index. Kept as separate arrays so that opening and closing
+    // a dialog walks a few small arrays rather than every control's whole state.
     const DialogTemplate* m_template;
-    std::vector<Slot> m_slots;
+    std::vector<ControlKind> m_kinds;
+    std::vector<float> m_scales;
+    mutable std::vector<std::u16string> m_texts;
+    mutable std::vector<std::uint8_t> m_pending; // a box's text is still to be made from its shown value
+    std::vector<std::uint8_t> m_asShown;         // a number or integer box still shows its shown value
+    std::vector<double> m_shown;
+    std::vector<double> m_kept;
+    std::vector<float> m_keptFloat; // kept as a float field holds it (NaN payloads included)
+    std::vector<int> m_states;
+    std::vector<int> m_openingStates;
+    std::vector<std::uint8_t> m_textChanged;    // a text box differs from its opening text
+    std::vector<std::u16string> m_openingTexts; // held only while the text is changed
+    struct FieldText {
+        const char16_t* units = nullptr;
+        std::size_t capacity = 0;
+    };
+    mutable std::vector<FieldText> m_fieldTexts; // a text box's field, while its text waits to be read
+    bool m_boxTyped = false;                     // some number or integer box was typed into since Reset
+    bool m_userChanged = false;                  // SetText or SetState since MarkOpened
 };
 
 } // namespace sv2::dialogs

@@ -52,14 +52,6 @@ void WriteWhole(WeaponRecord& record, const FieldRef& field, std::int32_t value)
     }
 }
 
-std::u16string_view ReadText(const WeaponRecord& record, const FieldRef& field) {
-    const auto* units = reinterpret_cast<const char16_t*>(record.bytes + field.offset);
-    std::size_t n = 0;
-    while (n < field.count && units[n] != u'\0')
-        ++n;
-    return {units, n};
-}
-
 // Cut to the field's capacity less one and terminated; the units after the terminator stay as they
 // are (they belong to the record's bytes).
 void WriteText(WeaponRecord& record, const FieldRef& field, std::u16string_view text) {
@@ -76,12 +68,13 @@ EditDialog::EditDialog(const DialogTemplate& dialog, std::int32_t type)
     : m_template(&dialog), m_type(type), m_values(dialog) {}
 
 void EditDialog::LoadFromRecord(const WeaponRecord& record) {
+    // The dialog's own copy first: the table copies read their texts from it when they are shown.
+    std::memcpy(m_opening.data(), record.bytes, weapons::RecordSize(m_type));
     m_values.Reset();
     LoadCopies(record);
     LoadOwn(record);
     m_values.MarkOpened();
     m_loaded = true;
-    std::memcpy(m_opening.data(), record.bytes, weapons::RecordSize(m_type));
 }
 
 void EditDialog::SetNewWeaponValues() {
@@ -111,31 +104,34 @@ std::optional<TransferError> EditDialog::StoreToRecord(WeaponRecord& record) con
 }
 
 void EditDialog::LoadCopies(const WeaponRecord& record) {
-    for (const ControlSpec* spec : m_template->Controls()) {
-        if (spec->transfer != Transfer::Copy)
+    const std::span<const ControlSpec* const> controls = m_template->Controls();
+    for (std::size_t at = 0; at < controls.size(); ++at) {
+        const ControlSpec& spec = *controls[at];
+        if (spec.transfer != Transfer::Copy)
             continue;
-        const FieldRef& field = spec->field;
-        switch (spec->kind) {
+        const FieldRef& field = spec.field;
+        switch (spec.kind) {
         case ControlKind::Text:
-            m_values.ShowText(spec->id, ReadText(record, field));
+            m_values.LoadTextAt(at, reinterpret_cast<const char16_t*>(m_opening.data() + field.offset),
+                                field.count);
             break;
         case ControlKind::Number:
-            m_values.ShowNumber(spec->id, Read<float>(record, field));
+            m_values.LoadNumberAt(at, Read<float>(record, field));
             break;
         case ControlKind::Integer:
-            m_values.ShowInteger(spec->id, ReadWhole(record, field));
+            m_values.LoadIntegerAt(at, ReadWhole(record, field));
             break;
         case ControlKind::Check:
             if (field.bit != 0)
-                m_values.SetState(spec->id, (Read<std::uint32_t>(record, field) & field.bit) != 0 ? 1 : 0);
+                m_values.LoadStateAt(at, (Read<std::uint32_t>(record, field) & field.bit) != 0 ? 1 : 0);
             else
-                m_values.SetState(spec->id, ReadWhole(record, field) != 0 ? 1 : 0);
+                m_values.LoadStateAt(at, ReadWhole(record, field) != 0 ? 1 : 0);
             break;
         case ControlKind::List: {
             // An index outside the list selects nothing.
             const std::int32_t index = ReadWhole(record, field);
-            const bool listed = index >= 0 && static_cast<std::size_t>(index) < spec->entries.size();
-            m_values.SetState(spec->id, listed ? index : -1);
+            const bool listed = index >= 0 && static_cast<std::size_t>(index) < spec.entries.size();
+            m_values.LoadStateAt(at, listed ? index : -1);
             break;
         }
         }

@@ -93,7 +93,8 @@ private:
     std::int32_t m_type;
     DialogValues m_values;
     bool m_loaded = false;
-    std::array<std::uint8_t, weapons::kMaxRecordSize> m_opening{};
+    // The record as loaded, aligned like a record: the values read its texts in place.
+    alignas(weapons::CruiseMissileRecord) std::array<std::uint8_t, weapons::kMaxRecordSize> m_opening{};
 };
 
 } // namespace sv2::dialogs
