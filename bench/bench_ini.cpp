@@ -2,6 +2,7 @@
 // only reading the file. The file (about 20 MB: 10,000 sections of 60 keys, Windows-1252 text) and
 // a UTF-16 copy of it are generated once per run in a temporary folder.
 
+#include "WeaponIniText.h"
 #include "ini/IniFile.h"
 #include "platform/FileIo.h"
 
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -20,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSections = 10000;
-constexpr int kKeysPerSection = 60;
+constexpr int kKeysPerSection = sv2::bench::kWeaponIniKeys;
 
 struct BenchFiles {
     fs::path folder;
@@ -40,71 +43,6 @@ std::u16string Internal(const fs::path& p) {
     return out;
 }
 
-// A list file shaped like the game's: numbered sections, typical keys and values, a comment now
-// and then, Windows-1252 letters in names.
-std::string MakeAnsiText() {
-    static const char* const kKeys[] = {
-        "TypeName",    "FullName",        "Mass",           "Length",       "Diameter",
-        "Span",        "DragCoef",        "LiftCoef",       "MaxSpeed",     "MaxRange",
-        "MinRange",    "MaxAltitude",     "MinAltitude",    "WarheadMass",  "ExplosiveMass",
-        "FuseDelay",   "ArmingTime",      "BlastRadius",    "FragRadius",   "GuidanceType",
-        "SeekerType",  "SeekerFOV",       "SeekerRange",    "LockTime",     "MaxTurnRate",
-        "MaxG",        "BurnTime",        "Thrust",         "BoostTime",    "BoostThrust",
-        "SustainTime", "SustainThrust",   "MotorMass",      "FuelMass",     "Impulse",
-        "SmokeTrail",  "BoosterPosition", "NozzlePosition", "Attachment",   "StationClass",
-        "RackType",    "Quantity",        "Cost",           "Availability", "Country",
-        "Year",        "Flags",           "ModelName",      "SkinName",     "SoundFire",
-        "SoundFly",    "EffectHit",       "EffectMiss",     "CraterSize",   "DamageType",
-        "ArmorPierce", "Accuracy",        "Reliability",    "CEP",          "Notes",
-    };
-    static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == kKeysPerSection);
-    std::string out;
-    out.reserve(21u << 20);
-    out += "; Weapon list\r\n";
-    char line[256];
-    for (int s = 1; s <= kSections; ++s) {
-        std::snprintf(line, sizeof line, "[WeaponData%03d]\r\n", s);
-        out += line;
-        for (int k = 0; k < kKeysPerSection; ++k) {
-            const int v = s * 131 + k * 17;
-            switch (k % 6) {
-            case 0:
-                std::snprintf(line, sizeof line,
-                              "%s=Arme n\xB0%d \xE9quip\xE9\x65 AGM-%d, \xE0 guidage laser\r\n", kKeys[k], s,
-                              v % 999);
-                break;
-            case 1:
-                std::snprintf(line, sizeof line, "%s=%d.%06d\r\n", kKeys[k], v % 5000, (v * 7) % 1000000);
-                break;
-            case 2:
-                std::snprintf(line, sizeof line, "%s = %d.%06d\r\n", kKeys[k], v % 100000,
-                              (v * 13) % 1000000);
-                break;
-            case 3:
-                std::snprintf(line, sizeof line, "%s=%d.%06d,%d.%06d,-%d.%06d\r\n", kKeys[k], v % 10,
-                              v % 1000000, v % 7, (v * 3) % 1000000, v % 3, (v * 11) % 1000000);
-                break;
-            case 4:
-                std::snprintf(line, sizeof line, "%s=0x%08x\r\n", kKeys[k],
-                              static_cast<unsigned>(v * 2654435761u));
-                break;
-            default:
-                if (v & 1)
-                    std::snprintf(line, sizeof line, "%s=%s\r\n", kKeys[k], (v & 2) ? "TRUE" : "FALSE");
-                else
-                    std::snprintf(line, sizeof line, "%s=Objects\\Weapons\\AGM%d\\model.lod\r\n", kKeys[k],
-                                  v % 999);
-                break;
-            }
-            out += line;
-        }
-        if (s % 50 == 0)
-            out += "; ---- next block ----\r\n";
-        out += "\r\n";
-    }
-    return out;
-}
-
 BenchFiles& Files() {
     static BenchFiles files = [] {
         BenchFiles f;
@@ -112,7 +50,7 @@ BenchFiles& Files() {
         fs::create_directories(f.folder);
         f.ansi = f.folder / "WeaponData.INI";
         f.utf16 = f.folder / "WeaponData16.INI";
-        f.ansiBytes = MakeAnsiText();
+        f.ansiBytes = sv2::bench::MakeWeaponIniText(kSections, kKeysPerSection);
         std::ofstream(f.ansi, std::ios::binary)
             .write(f.ansiBytes.data(), static_cast<std::streamsize>(f.ansiBytes.size()));
         // The UTF-16 copy: byte order mark, then each Windows-1252 byte's character.
@@ -205,18 +143,31 @@ long CountDocumentKeys(const sv2::ini::IniFile& doc) {
     return keys;
 }
 
+// Page faults the process has taken so far: fresh memory costs the system one per page touched,
+// time that the CPU column includes but an instruction count does not show.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Open only; closing the document is timed separately.
 void Load(benchmark::State& state, const std::u16string& path) {
     long keys = 0;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         sv2::ini::IniFile doc;
         doc.Open(path, 0, 0, sv2::ini::IniFile::kReadExtraRoom);
         state.PauseTiming();
+        faults += MinorFaults() - before;
         keys = CountDocumentKeys(doc);
         doc.Close();
         state.ResumeTiming();
     }
     state.counters["keys"] = static_cast<double>(keys);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_IniFileLoad_Ansi(benchmark::State& state) {
@@ -265,16 +216,30 @@ BENCHMARK(BM_IniFileLoad_Utf16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Utf16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundTrip_Utf16)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration so the ratios can be printed at the end.
+// Keeps each benchmark's real and CPU time per iteration so the ratios can be printed at the end.
+// With --benchmark_repetitions the medians are used: the machine may be shared, and a median of
+// several runs is far steadier than any one of them.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && r.iterations > 0 &&
+                           !m_fromMedian.count(r.run_name.str())))
+                times[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            if (median)
+                m_fromMedian.insert(r.run_name.str());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Times> times;
+
+private:
+    std::set<std::string> m_fromMedian;
 };
 
 } // namespace
@@ -286,8 +251,10 @@ int main(int argc, char** argv) {
     auto ratio = [&](const char* a, const char* b) {
         const auto ia = reporter.times.find(a);
         const auto ib = reporter.times.find(b);
-        if (ia != reporter.times.end() && ib != reporter.times.end() && ib->second > 0)
-            std::printf("%-28s / %-22s = %.2f\n", a, b, ia->second / ib->second);
+        if (ia != reporter.times.end() && ib != reporter.times.end() && ib->second.real > 0 &&
+            ib->second.cpu > 0)
+            std::printf("%-28s / %-22s = %.2f real, %.2f CPU\n", a, b, ia->second.real / ib->second.real,
+                        ia->second.cpu / ib->second.cpu);
     };
     std::printf("\nFile: %.1f MB ANSI, %.1f MB UTF-16\n", Files().ansiBytes.size() / 1048576.0,
                 Files().utf16Size / 1048576.0);

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string.h> // memrchr
+#include <vector>
 
 namespace sv2::ini {
 
@@ -23,6 +26,9 @@ constexpr std::u16string_view kEmptyText = u"";
 constexpr std::u16string_view kTrueText = u"TRUE";
 constexpr std::u16string_view kFalseText = u"FALSE";
 constexpr std::size_t kMaxPathUnits = 259;
+// The piece of a Windows-1252 file read and converted at a time: small enough to stay in the
+// processor's caches, large enough that the reads cost little.
+constexpr std::size_t kAnsiChunk = std::size_t{64} << 10;
 
 // The float of a parsed double, saturating instead of overflowing.
 float ToFloat(double d) {
@@ -105,6 +111,27 @@ template <typename Ch> inline const Ch* Find(const Ch* p, const Ch* end, Ch c) {
     }
 }
 
+// Whether Windows-1252 bytes are exactly the text (no case folding: the text is to be shared).
+bool SameAnsiText(std::u16string_view text, const char* begin, const char* end) {
+    if (text.size() != static_cast<std::size_t>(end - begin))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != detail::kAnsi.units[static_cast<unsigned char>(begin[i])])
+            return false;
+    return true;
+}
+
+// The last carriage return or line feed of the bytes, null when there is none.
+const char* LastLineBreak(const char* bytes, std::size_t count) {
+    const auto* cr = static_cast<const char*>(memrchr(bytes, '\r', count));
+    const auto* lf = static_cast<const char*>(memrchr(bytes, '\n', count));
+    if (cr == nullptr)
+        return lf;
+    if (lf == nullptr)
+        return cr;
+    return cr > lf ? cr : lf;
+}
+
 } // namespace
 
 void IniEntry::MaterialiseInt() const {
@@ -135,7 +162,14 @@ float IniEntry::FloatValue() const {
 struct IniFile::LoadContext {
     std::u16string_view fileName;
     std::vector<std::u16string> includes;
-    NameIndex<IniEntry> keys; // the keys of the section being read, for the duplicate test
+    NameIndex<IniEntry> keys;      // the keys of the section being read, for the duplicate test
+    IniSection* section = nullptr; // the section whose key lines are being read, if any
+    // The key names of the section read before and of the one being read, in line order. Sections
+    // of a list file mostly repeat the same keys in the same order, so a converted key is shared
+    // with the key in the same place of the section before instead of being converted again: that
+    // saves about a third of a Windows-1252 file's text in memory.
+    std::vector<std::u16string_view> previousKeys;
+    std::vector<std::u16string_view> currentKeys;
 };
 
 IniFile::IniFile() = default;
@@ -224,25 +258,54 @@ std::u16string_view IniFile::Intern(std::u16string_view text) {
 
 IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain,
                                        int source, platform::FileError& why) {
-    support::FileBytes file;
-    if (!support::ReadWholeFile(name, file, source, &why))
+    support::FileReader file;
+    if (!file.Open(name, source, &why))
         return LoadOutcome::Unreadable;
-    if (file.bytes == 0)
+    char16_t mark = 0;
+    const std::size_t first = file.Read(&mark, sizeof mark);
+    if (first == 0)
         return LoadOutcome::Empty;
     LoadContext ctx;
     ctx.fileName = name;
-    const auto* units = reinterpret_cast<const char16_t*>(file.block.data());
-    if (file.bytes >= 2 && units[0] == 0xFEFF) {
-        // UTF-16 LE with its byte order mark: the text is used where it was read.
-        const std::size_t count = file.bytes / 2;
-        m_pool.Adopt(std::move(file.block));
-        ParseText<char16_t>(units + 1, units + count, ctx);
+    if (first == sizeof mark && mark == 0xFEFF) {
+        // UTF-16 LE with its byte order mark: the text is read into a block of the pool and used
+        // where it was read.
+        const std::size_t room = file.Size() + 2;
+        platform::MemoryBlock block(room);
+        std::size_t bytes = 0;
+        while (std::size_t got = file.Read(block.data() + bytes, room - bytes))
+            bytes += got;
+        const auto* units = reinterpret_cast<const char16_t*>(block.data());
+        m_pool.Adopt(std::move(block));
+        ParseText<char16_t>(units, units + bytes / 2, ctx);
     } else {
         // Windows-1252 (also what UTF-8 and unmarked UTF-16 are taken for): names and values are
-        // converted into the pool as they are found; one unit per byte always suffices.
-        m_pool.Reserve(file.bytes + 2);
-        const char* bytes = reinterpret_cast<const char*>(units);
-        ParseText<char>(bytes, bytes + file.bytes, ctx);
+        // converted into the pool as they are found; one unit per byte always suffices. The bytes
+        // pass through a small buffer, whole lines at a time, so no copy of the file is held.
+        m_pool.Reserve(file.Size() + 2);
+        std::vector<char> buffer(std::min<std::size_t>(std::max<std::size_t>(file.Size(), 16), kAnsiChunk));
+        std::memcpy(buffer.data(), &mark, first);
+        std::size_t held = first;
+        for (bool atEnd = false; !atEnd;) {
+            const std::size_t got = file.Read(buffer.data() + held, buffer.size() - held);
+            atEnd = got == 0;
+            held += got;
+            const char* begin = buffer.data();
+            const char* cut = begin + held;
+            if (!atEnd) {
+                // Up to the last line break: a line is parsed only once it is complete.
+                const char* last = LastLineBreak(begin, held);
+                if (last == nullptr) {
+                    if (held == buffer.size())
+                        buffer.resize(buffer.size() * 2); // one line longer than the buffer
+                    continue;
+                }
+                cut = last + 1;
+            }
+            ParseText<char>(begin, cut, ctx);
+            held = static_cast<std::size_t>(begin + held - cut);
+            std::memmove(buffer.data(), cut, held);
+        }
     }
     // The file's place on the include chain matters only to the files it includes; finding it
     // costs a path resolution, which most files, having no includes, are spared.
@@ -288,7 +351,7 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
             return std::u16string_view(b, static_cast<std::size_t>(e - b));
     };
 
-    IniSection* section = nullptr; // the section whose key lines are being read, if any
+    IniSection*& section = ctx.section;
     while (p < end) {
         const Ch* lineEnd = detail::FindLineBreak(p, end);
         const Ch* next;
@@ -320,6 +383,10 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
             } else {
                 section = NewSection(name, hash);
                 ctx.keys.Reset();
+            }
+            if constexpr (sizeof(Ch) == 1) {
+                ctx.previousKeys.swap(ctx.currentKeys);
+                ctx.currentKeys.clear();
             }
             continue;
         }
@@ -374,7 +441,17 @@ template <typename Ch> void IniFile::ParseText(const Ch* p, const Ch* end, LoadC
             support::Report(support::Channel::Error, u"Value too long in %s, line skipped!", ctx.fileName);
             continue;
         }
-        const std::u16string_view key = text(s, keyEnd);
+        std::u16string_view key;
+        if constexpr (sizeof(Ch) == 1) {
+            const std::size_t place = ctx.currentKeys.size();
+            if (place < ctx.previousKeys.size() && SameAnsiText(ctx.previousKeys[place], s, keyEnd))
+                key = ctx.previousKeys[place];
+            else
+                key = text(s, keyEnd);
+            ctx.currentKeys.push_back(key);
+        } else {
+            key = text(s, keyEnd);
+        }
         const std::uint32_t hash = HashName(key);
         if (!key.empty() && ctx.keys.Find(key, hash)) {
             support::Report(support::Channel::Notice, u"Deleting duplicate key %s from %s...", key,

@@ -18,26 +18,6 @@
 
 namespace sv2::ini::support {
 
-namespace {
-
-// Reads up to size bytes, the file's size when it was opened: a file that grows meanwhile (a log
-// being written, or anything that never ends) cannot keep the read going, and one that shrinks
-// ends it early.
-template <typename ReadFn> void ReadAll(std::size_t size, FileBytes& out, ReadFn&& read) {
-    out.block = CachedBlock(size + 4);
-    std::size_t got = 0;
-    while (got < size) {
-        const std::size_t want = std::min<std::size_t>(size - got, std::size_t{1} << 30);
-        const std::int64_t r = read(reinterpret_cast<char*>(out.block.data()) + got, want);
-        if (r <= 0)
-            break;
-        got += static_cast<std::size_t>(r);
-    }
-    out.bytes = got;
-}
-
-} // namespace
-
 char16_t AnsiByte(unsigned char byte) {
     return platform::AnsiByteToUtf16(byte);
 }
@@ -111,7 +91,12 @@ std::u16string DescribeError(const platform::FileError& error) {
     return platform::Utf8ToUtf16(platform::DescribeFileError(error));
 }
 
-bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source, platform::FileError* error) {
+FileReader::~FileReader() {
+    Close();
+}
+
+bool FileReader::Open(std::u16string_view path, int source, platform::FileError* error) {
+    Close();
     platform::FileError ignored;
     platform::FileError& why = error != nullptr ? *error : ignored;
     why = {};
@@ -123,11 +108,9 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source, platfor
         int size = fm->GetOpenSize(handle);
         if (size < 0)
             size = fm->GetSize(path, source);
-        ReadAll(static_cast<std::size_t>(std::max(size, 0)), out, [&](char* buffer, std::size_t count) {
-            const int chunk = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
-            return static_cast<std::int64_t>(fm->Read(handle, buffer, chunk));
-        });
-        fm->Close(handle);
+        m_files = fm;
+        m_handle = handle;
+        m_size = static_cast<std::size_t>(std::max(size, 0));
         return true;
     }
     std::int64_t size = -1;
@@ -137,10 +120,38 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source, platfor
             why = {};
         return false;
     }
-    ReadAll(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), out,
-            [&](char* buffer, std::size_t count) { return platform::ReadFromFile(fd, buffer, count); });
-    platform::CloseFile(fd);
+    m_handle = fd;
+    m_size = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
     return true;
+}
+
+std::size_t FileReader::Read(void* buffer, std::size_t count) {
+    if (m_handle == -1)
+        return 0;
+    const std::size_t want = std::min({count, m_size - m_done, std::size_t{1} << 30});
+    if (want == 0)
+        return 0;
+    const std::int64_t got = m_files != nullptr ? m_files->Read(m_handle, buffer, static_cast<int>(want))
+                                                : platform::ReadFromFile(m_handle, buffer, want);
+    if (got <= 0) {
+        m_done = m_size; // a failed read ends the file
+        return 0;
+    }
+    m_done += static_cast<std::size_t>(got);
+    return static_cast<std::size_t>(got);
+}
+
+void FileReader::Close() {
+    if (m_handle != -1) {
+        if (m_files != nullptr)
+            m_files->Close(m_handle);
+        else
+            platform::CloseFile(m_handle);
+    }
+    m_files = nullptr;
+    m_handle = -1;
+    m_size = 0;
+    m_done = 0;
 }
 
 bool WriteFileReplacing(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ini/BlockCache.h"
 #include "platform/FileError.h"
 
 #include <cstddef>
@@ -9,6 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace sv2::files {
+class fmgIFileManagerClass;
+}
 
 // What the INI layer needs from the layers below it, gathered in one place.
 namespace sv2::ini::support {
@@ -46,19 +49,35 @@ std::u16string DisplayPath(std::u16string_view path);
 // The clause that follows a file's name for an error ("is read-only", ...).
 std::u16string DescribeError(const platform::FileError& error);
 
-// The whole content of a file, read through the file manager when one is running (so the file may
-// come from a mounted catalog, disk first), else from disk. The block is aligned for char16_t (so
-// a UTF-16 file can be used in place) and has room for at least two bytes more than were read;
-// bytes is how many were read, never more than the file held when it was opened. Returns false
-// when the file cannot be opened; error, when given, then says why (empty when nothing of that
-// name exists). Only regular files are read.
-struct FileBytes {
-    CachedBlock block;
-    std::size_t bytes = 0;
+// A file opened for reading through the file manager when one is running (so the file may come
+// from a mounted catalog, disk first), else from disk. Only regular files are opened. Reads never
+// go past the size the file had when it was opened: a file that grows meanwhile (a log being
+// written, or anything that never ends) cannot keep a read going, and one that shrinks ends it
+// early.
+class FileReader final {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // source is the file manager's source selector (0: disk, then catalogs; 1: disk only). False
+    // when the file cannot be opened; error, when given, then says why (empty when nothing of that
+    // name exists).
+    bool Open(std::u16string_view path, int source = 0, platform::FileError* error = nullptr);
+    // The file's size when it was opened.
+    [[nodiscard]] std::size_t Size() const { return m_size; }
+    // Reads up to count bytes; the bytes read, 0 at the end or after a failed read.
+    std::size_t Read(void* buffer, std::size_t count);
+
+private:
+    void Close();
+
+    files::fmgIFileManagerClass* m_files = nullptr;
+    int m_handle = -1; // of the file manager, else a file descriptor
+    std::size_t m_size = 0;
+    std::size_t m_done = 0;
 };
-// source is the file manager's source selector (0: disk, then catalogs; 1: disk only).
-bool ReadWholeFile(std::u16string_view path, FileBytes& out, int source = 0,
-                   platform::FileError* error = nullptr);
 
 // Writes a file so that it is either fully replaced or left as it was. produce is called with a
 // sink that appends bytes; it returns false when a write failed. True when the file was replaced;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/BlockCache.h"
+#include "platform/MemoryBlock.h"
 
 #include <cstddef>
 #include <memory>
@@ -12,9 +12,9 @@ namespace sv2::ini {
 
 // Storage for the many small objects of a document (sections, entries): they are made in chunks
 // so that loading a large file makes few allocations, and a released object is reused by the next
-// Make. Objects of a trivially destructible type live in cached blocks (see CachedBlock) and are
-// constructed when first handed out; others are constructed with their chunk. Callers reset what
-// they reuse.
+// Make. Objects of a trivially destructible type live in raw blocks and are constructed when first
+// handed out (so pages of a chunk are touched only as it fills); others are constructed with their chunk.
+// Callers reset what they reuse.
 template <typename T> class ObjectArena final {
 public:
     ObjectArena() = default;
@@ -31,7 +31,7 @@ public:
             // Chunks grow so that a small document stays small and a large one makes few chunks.
             m_lastSize = m_lastSize == 0 ? 16 : (m_lastSize < kLargestChunk ? m_lastSize * 2 : m_lastSize);
             m_usedInLast = 0;
-            if constexpr (kCached) {
+            if constexpr (kRawBlocks) {
                 m_blocks.emplace_back(m_lastSize * sizeof(T));
                 m_last = reinterpret_cast<T*>(m_blocks.back().data());
             } else {
@@ -40,7 +40,7 @@ public:
             }
         }
         T* slot = m_last + m_usedInLast++;
-        if constexpr (kCached)
+        if constexpr (kRawBlocks)
             return ::new (static_cast<void*>(slot)) T();
         else
             return slot;
@@ -60,12 +60,12 @@ public:
     }
 
 private:
-    static constexpr bool kCached = std::is_trivially_destructible_v<T>;
-    static constexpr std::size_t kLargestChunk = 16384;
+    static constexpr bool kRawBlocks = std::is_trivially_destructible_v<T>;
+    static constexpr std::size_t kLargestChunk = 65536;
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
-    std::vector<CachedBlock> m_blocks;          // trivially destructible objects
-    std::vector<std::unique_ptr<T[]>> m_chunks; // the others
+    std::vector<platform::MemoryBlock> m_blocks; // trivially destructible objects
+    std::vector<std::unique_ptr<T[]>> m_chunks;  // the others
     std::vector<T*> m_free;
     T* m_last = nullptr;
     std::size_t m_usedInLast = 0;

@@ -13,7 +13,7 @@ constexpr std::size_t kMinBlock = 4096;
 
 void TextPool::StartBlock(std::size_t units) {
     Block b;
-    b.memory = CachedBlock(units * sizeof(char16_t));
+    b.memory = platform::MemoryBlock(units * sizeof(char16_t));
     b.data = reinterpret_cast<char16_t*>(b.memory.data());
     b.size = units;
     m_blocks.push_back(std::move(b));
@@ -54,7 +54,7 @@ void TextPool::Reserve(std::size_t units) {
     StartBlock(units);
 }
 
-void TextPool::Adopt(CachedBlock block) {
+void TextPool::Adopt(platform::MemoryBlock block) {
     // Keep the block being filled last so later additions still go there.
     Block b;
     b.memory = std::move(block);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/BlockCache.h"
+#include "platform/MemoryBlock.h"
 
 #include <cstddef>
 #include <memory>
@@ -32,7 +32,7 @@ public:
     // one block).
     void Reserve(std::size_t units);
     // Takes over a block filled by the caller (a loaded UTF-16 file); its text stays where it is.
-    void Adopt(CachedBlock block);
+    void Adopt(platform::MemoryBlock block);
 
     // Frees every block.
     void Clear();
@@ -41,7 +41,7 @@ public:
 
 private:
     struct Block {
-        CachedBlock memory;
+        platform::MemoryBlock memory;
         char16_t* data = nullptr;
         std::size_t size = 0; // code units
         std::size_t used = 0;

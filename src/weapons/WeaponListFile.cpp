@@ -3,7 +3,6 @@
 #include "files/FileManagerInterface.h"
 #include "framework/DebugChannels.h"
 #include "framework/ServicePointers.h"
-#include "ini/BlockCache.h"
 #include "platform/FileIo.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponArray.h"
@@ -87,9 +86,7 @@ private:
 };
 
 // Bytes of an open file-manager handle, pulled in large chunks so that a list of thousands of
-// records costs a few dozen reads, not two per record, and no copy of the whole file is kept. The
-// chunk comes from the cache of large blocks, so reading lists again does not make the system
-// provide fresh pages each time.
+// records costs a few dozen reads, not two per record, and no copy of the whole file is kept.
 class HandleInput {
 public:
     // expected is the file's size when known; the chunk is no larger than it needs to be.
@@ -100,7 +97,7 @@ public:
     // for nearly every record tag.
     template <std::size_t N> std::size_t TakeSmall(std::uint8_t (&dst)[N]) {
         if (m_end - m_pos >= N) {
-            std::memcpy(dst, m_buffer.data() + m_pos, N);
+            std::memcpy(dst, m_buffer.get() + m_pos, N);
             m_pos += N;
             return N;
         }
@@ -113,7 +110,7 @@ public:
             if (m_pos == m_end && !Refill())
                 break;
             const std::size_t got = std::min(n - done, m_end - m_pos);
-            std::memcpy(out + done, m_buffer.data() + m_pos, got);
+            std::memcpy(out + done, m_buffer.get() + m_pos, got);
             m_pos += got;
             done += got;
         }
@@ -128,8 +125,8 @@ private:
         if (m_atEnd)
             return false;
         if (!m_buffer)
-            m_buffer = ini::CachedBlock(m_chunkSize);
-        const int got = m_files.Read(m_handle, m_buffer.data(), static_cast<int>(m_chunkSize));
+            m_buffer = std::make_unique_for_overwrite<std::uint8_t[]>(m_chunkSize);
+        const int got = m_files.Read(m_handle, m_buffer.get(), static_cast<int>(m_chunkSize));
         m_pos = 0;
         m_end = got > 0 ? static_cast<std::size_t>(got) : 0;
         m_atEnd = m_end == 0;
@@ -139,7 +136,7 @@ private:
     files::fmgIFileManagerClass& m_files;
     int m_handle;
     std::size_t m_chunkSize;
-    ini::CachedBlock m_buffer;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;
