@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <initializer_list>
 
 namespace sv2::dialogs {
 
@@ -20,6 +21,14 @@ using json = nlohmann::ordered_json;
 
 std::string Utf8(std::u16string_view text) {
     return platform::Utf16ToUtf8(text);
+}
+
+// Messages are built by appending their parts (GCC 12 warns falsely about "text" + std::string).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
@@ -32,9 +41,9 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 // How a control is named in messages: its id, and its label when it has one.
 std::string Describe(const ControlSpec& spec) {
-    std::string text = "control " + std::to_string(spec.id);
+    std::string text = Join({"control ", std::to_string(spec.id)});
     if (!spec.label.empty())
-        text += " \"" + Utf8(spec.label) + "\"";
+        text.append(Join({" \"", Utf8(spec.label), "\""}));
     return text;
 }
 
@@ -61,9 +70,8 @@ ScriptResult Failure(int status, std::string message) {
 // The toolkit's message and the box it concerns.
 ScriptResult TransferFailed(const EditDialog& dialog, const TransferError& error) {
     const ControlSpec* spec = dialog.Template().Find(error.controlId);
-    return Failure(kScriptTransfer,
-                   Utf8(error.message) + " (" +
-                       (spec ? Describe(*spec) : "control " + std::to_string(error.controlId)) + ")");
+    const std::string control = spec ? Describe(*spec) : Join({"control ", std::to_string(error.controlId)});
+    return Failure(kScriptTransfer, Join({Utf8(error.message), " (", control, ")"}));
 }
 
 } // namespace
@@ -102,9 +110,9 @@ const ControlSpec* FindControl(const DialogTemplate& dialog, std::string_view ta
 ScriptResult ApplyAction(EditDialog& dialog, const DialogAction& action) {
     const ControlSpec* spec = FindControl(dialog.Template(), action.target);
     if (!spec)
-        return Failure(kScriptUsage, "the dialog has no control '" + action.target + "'");
+        return Failure(kScriptUsage, Join({"the dialog has no control '", action.target, "'"}));
     if (!dialog.Enabled().IsEnabled(spec->id))
-        return Failure(kScriptUsage, Describe(*spec) + " is disabled");
+        return Failure(kScriptUsage, Join({Describe(*spec), " is disabled"}));
     DialogValues& values = dialog.Values();
     switch (spec->kind) {
     case ControlKind::Text:
@@ -114,15 +122,15 @@ ScriptResult ApplyAction(EditDialog& dialog, const DialogAction& action) {
         break;
     case ControlKind::Check: {
         if (action.text != "0" && action.text != "1")
-            return Failure(kScriptUsage, Describe(*spec) + " is a check box: give 0 or 1");
+            return Failure(kScriptUsage, Join({Describe(*spec), " is a check box: give 0 or 1"}));
         values.SetState(spec->id, action.text == "1" ? 1 : 0);
         break;
     }
     case ControlKind::List: {
         const std::optional<int> index = WholeNumber(action.text);
         if (!index || *index < 0 || static_cast<std::size_t>(*index) >= spec->entries.size())
-            return Failure(kScriptUsage, Describe(*spec) + " is a list: give an entry index from 0 to " +
-                                             std::to_string(spec->entries.size() - 1));
+            return Failure(kScriptUsage, Join({Describe(*spec), " is a list: give an entry index from 0 to ",
+                                               std::to_string(spec->entries.size() - 1)}));
         values.SetState(spec->id, *index);
         break;
     }
@@ -134,7 +142,7 @@ ScriptResult ApplyActions(EditDialog& dialog, std::span<const std::string> words
     for (const std::string& word : words) {
         const std::optional<DialogAction> action = ParseAction(word);
         if (!action)
-            return Failure(kScriptUsage, "'" + word + "' is not an action (ID=TEXT)");
+            return Failure(kScriptUsage, Join({"'", word, "' is not an action (ID=TEXT)"}));
         if (ScriptResult result = ApplyAction(dialog, *action); !result.Ok())
             return result;
     }
@@ -142,11 +150,8 @@ ScriptResult ApplyActions(EditDialog& dialog, std::span<const std::string> words
 }
 
 ScriptResult PressOk(const EditDialog& dialog, weapons::WeaponRecord& record) {
-    if (const std::optional<TransferError> error = dialog.StoreToRecord(record)) {
-        const ControlSpec* spec = dialog.Template().Find(error->controlId);
-        return Failure(kScriptTransfer,
-                       Utf8(error->message) + " (" + (spec ? Describe(*spec) : "control") + ")");
-    }
+    if (const std::optional<TransferError> error = dialog.StoreToRecord(record))
+        return TransferFailed(dialog, *error);
     return {};
 }
 
@@ -206,17 +211,17 @@ OpenedDialog OpenWeaponDialog(const weapons::WeaponList& list, std::u16string_vi
     OpenedDialog opened;
     opened.index = FindWeapon(list, name);
     if (opened.index < 0) {
-        opened.result = Failure(kScriptNotFound, "no weapon named '" + Utf8(name) + "'");
+        opened.result = Failure(kScriptNotFound, Join({"no weapon named '", Utf8(name), "'"}));
         return opened;
     }
     const weapons::WeaponRecord& record = list.At(opened.index);
     opened.dialog = MakeEditDialog(record.Type());
     if (!opened.dialog) {
         const std::u16string_view type = weapons::WeaponTypeText(record.Type());
-        opened.result =
-            Failure(kScriptUsage, type.empty() ? "the weapon's type code " + std::to_string(record.Type()) +
-                                                     " has no dialog"
-                                               : "the " + Utf8(type) + " dialog is not available yet");
+        opened.result = Failure(
+            kScriptUsage,
+            type.empty() ? Join({"the weapon's type code ", std::to_string(record.Type()), " has no dialog"})
+                         : Join({"the ", Utf8(type), " dialog is not available yet"}));
         return opened;
     }
     opened.dialog->LoadFromRecord(record);
@@ -237,12 +242,11 @@ ScriptResult NewWeapon(weapons::WeaponList& list, std::string_view typeWord,
                        std::span<const std::string> actions) {
     const std::int32_t type = ParseWeaponType(typeWord);
     if (type < 0)
-        return Failure(kScriptUsage,
-                       "'" + std::string(typeWord) + "' is not a weapon type (0-7 or its name)");
+        return Failure(kScriptUsage, Join({"'", typeWord, "' is not a weapon type (0-7 or its name)"}));
     std::unique_ptr<EditDialog> dialog = MakeNewWeaponDialog(type);
     if (!dialog)
-        return Failure(kScriptUsage,
-                       "the " + Utf8(FindWeaponTypeChoice(type)->text) + " dialog is not available yet");
+        return Failure(kScriptUsage, Join({"the ", Utf8(FindWeaponTypeChoice(type)->text),
+                                           " dialog is not available yet"}));
     if (ScriptResult result = ApplyActions(*dialog, actions); !result.Ok())
         return result;
     // OK closes the dialog only when every box holds an acceptable value.
@@ -255,7 +259,7 @@ ScriptResult NewWeapon(weapons::WeaponList& list, std::string_view typeWord,
     name = name.substr(0, kStoredName);
     for (const weapons::WeaponRecord* record : list) {
         if (platform::EqualsNoCase(weapons::FieldText(record->common.TypeName), name))
-            return Failure(kScriptNameTaken, "Weapon Name " + Utf8(name) + " already exists!");
+            return Failure(kScriptNameTaken, Join({"Weapon Name ", Utf8(name), " already exists!"}));
     }
     std::unique_ptr<weapons::WeaponRecord> record = weapons::NewRecord(type);
     if (!record)
