@@ -120,7 +120,7 @@ public:
     std::size_t Read(void* out, std::size_t n) {
         const std::size_t got = Want(n);
         if (got > 0)
-            std::memcpy(out, m_data.get() + m_cursor, got);
+            std::memcpy(out, Bytes() + m_cursor, got);
         m_cursor += got;
         return got;
     }
@@ -128,7 +128,7 @@ public:
     // A 32-bit field; bytes missing at the end of the archive read as 0.
     std::uint32_t ReadU32() {
         if (m_length - m_cursor >= 4) [[likely]] {
-            const std::uint32_t value = LoadU32(m_data.get() + m_cursor);
+            const std::uint32_t value = LoadU32(Bytes() + m_cursor);
             m_cursor += 4;
             return value;
         }
@@ -146,13 +146,13 @@ public:
 
     [[nodiscard]] std::size_t Position() const { return m_cursor; }
     // The bytes read so far (valid until the next read) and how many there are.
-    [[nodiscard]] const std::uint8_t* Data() const { return m_data.get(); }
+    [[nodiscard]] const std::uint8_t* Data() const { return Bytes(); }
     [[nodiscard]] std::size_t Length() const { return m_length; }
     // Back to a position already read.
     void SeekTo(std::size_t pos) { m_cursor = std::min(pos, m_length); }
 
     // Hands over the bytes read so far.
-    std::unique_ptr<std::uint8_t[]> Release() {
+    platform::MemoryBlock Release() {
         m_length = m_cursor = m_capacity = 0;
         return std::move(m_data);
     }
@@ -178,11 +178,14 @@ private:
     // Room for at least total bytes; false when there is no memory for it.
     bool Grow(std::size_t total, bool doubling) {
         const std::size_t capacity = doubling ? std::max(total, 2 * m_capacity) : total;
-        std::unique_ptr<std::uint8_t[]> bigger(new (std::nothrow) std::uint8_t[capacity]);
-        if (!bigger)
+        platform::MemoryBlock bigger;
+        try {
+            bigger = platform::MemoryBlock(capacity);
+        } catch (const std::bad_alloc&) {
             return false;
+        }
         if (m_length > 0)
-            std::memcpy(bigger.get(), m_data.get(), m_length);
+            std::memcpy(bigger.data(), m_data.data(), m_length);
         m_data = std::move(bigger);
         m_capacity = capacity;
         return true;
@@ -196,8 +199,8 @@ private:
             return;
         }
         while (m_length < total) {
-            const std::size_t got = m_archive.ReadAt(static_cast<std::int64_t>(m_length),
-                                                     m_data.get() + m_length, total - m_length);
+            const std::size_t got =
+                m_archive.ReadAt(static_cast<std::int64_t>(m_length), Bytes() + m_length, total - m_length);
             if (got == 0) {
                 m_atEnd = true;
                 break;
@@ -208,8 +211,12 @@ private:
 
     static constexpr std::size_t kFirstRead = 4096;
 
+    [[nodiscard]] std::uint8_t* Bytes() const { return reinterpret_cast<std::uint8_t*>(m_data.data()); }
+
     CatalogArchive& m_archive;
-    std::unique_ptr<std::uint8_t[]> m_data;
+    // Mapped on its own when large, so that freeing it once the names are decoded gives it back to
+    // the system rather than raising the allocator's idea of what to keep.
+    platform::MemoryBlock m_data;
     std::size_t m_capacity = 0;
     std::size_t m_length = 0;
     std::size_t m_cursor = 0;
@@ -552,7 +559,7 @@ void Catalog::DecodeNames() const {
         std::int32_t largest = 0;
 
         // The records, as the mount checked them: each lies wholly within the bytes read.
-        const std::uint8_t* data = m_directory.get();
+        const auto* data = reinterpret_cast<const std::uint8_t*>(m_directory.data());
         const std::size_t fixed = m_ansi ? 8 : 12;
         const std::uint32_t lengthStep = m_scrambled ? 1u : 0u;
         std::size_t at = m_entryTable;

@@ -5,6 +5,7 @@
 #include "files/CatalogFormat.h"
 #include "files/CatalogNameIndex.h"
 #include "files/CatalogScramble.h"
+#include "platform/MemoryBlock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -204,7 +205,7 @@ private:
     int m_entryCount = 0;         // records checked by the mount
     std::size_t m_entryTable = 0; // where the entry records start in the directory bytes
     // The directory bytes as read, until the entries are taken from them.
-    mutable std::unique_ptr<std::uint8_t[]> m_directory;
+    mutable platform::MemoryBlock m_directory;
     // Taken from the directory bytes with the names (DecodeNames).
     mutable std::vector<CatalogEntry> m_entries;
     mutable int m_largestEntry = 0;
