@@ -120,6 +120,19 @@ TEST_F(DialogCommandTest, ShowPrintsTheDialogAsJson) {
     EXPECT_TRUE(sawMultiplier);
 }
 
+TEST_F(DialogCommandTest, ShowWithoutJsonListsOneControlALine) {
+    WriteList("list.ini");
+    const ToolRun run = Tool({"dialog", "show", "list.ini", "Dart"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Edit Missile Data");
+    EXPECT_NE(run.out.find("\n1032\tMass (kg)\t\"231.457\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1035\tAir-to-Air\t1\t(disabled)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1076\tGuidance Type\t13 Active Radar Homing\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1088\tBooster Effect Position (x, y, z)\t\"0\"\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(Tool({"dialog", "show", "list.ini", "Nobody"}).status, 1);
+}
+
 TEST_F(DialogCommandTest, EditWritesTheChangedListWhereAsked) {
     WriteList("list.dat");
     const auto before = Snapshot();
