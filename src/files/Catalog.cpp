@@ -40,16 +40,8 @@ std::uint16_t LoadU16(const std::uint8_t* p) {
 // The same into a caller's buffer of 260 units (longer text is cut, and then matches nothing).
 std::u16string_view FoldKeyInto(std::u16string_view s, char16_t (&buffer)[kMaxPath]) {
     const std::size_t n = std::min(s.size(), kMaxPath);
-    for (std::size_t i = 0; i < n; ++i)
-        buffer[i] = platform::ToUpperChar(s[i]);
+    platform::FoldCaseKeyInto(s.substr(0, n), buffer);
     return {buffer, n};
-}
-
-std::u16string FoldKey(std::u16string_view s) {
-    std::u16string key(s);
-    for (char16_t& c : key)
-        c = platform::ToUpperChar(c);
-    return key;
 }
 
 // The text of count units up to the first 0 unit.
@@ -525,7 +517,7 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         try {
             std::u16string ext = decoded;
             ToUpperInPlace(ext);
-            m_extensionKeys.try_emplace(FoldKey(ext), static_cast<int>(m_extensions.size()));
+            m_extensionKeys.try_emplace(platform::FoldCaseKey(ext), static_cast<int>(m_extensions.size()));
             m_extensions.push_back(std::move(ext));
         } catch (const std::bad_alloc&) {
             dbgError(u"Unable to allocate memory for catalog extension!");
@@ -687,7 +679,8 @@ void Catalog::BuildIndexes() const {
         havePrevious = true;
         folder.assign(part);
         ToUpperInPlace(folder);
-        if (!m_folderKeys.try_emplace(FoldKey(folder), static_cast<int>(m_folders.size())).second)
+        if (!m_folderKeys.try_emplace(platform::FoldCaseKey(folder), static_cast<int>(m_folders.size()))
+                 .second)
             continue;
         m_folderExact.try_emplace(folder, static_cast<int>(m_folders.size()));
         const auto length = static_cast<std::uint32_t>(folder.size());

@@ -40,8 +40,10 @@ std::size_t ExtensionDot(std::u16string_view path) {
     return std::u16string_view::npos;
 }
 
+// The one rule by which a name is put below a folder: a backslash between them unless the folder
+// is empty, already ends in one or the name begins with one.
 void AppendComponent(std::u16string& path, std::u16string_view name) {
-    if (!path.empty() && path.back() != kSeparator)
+    if (!path.empty() && path.back() != kSeparator && (name.empty() || name.front() != kSeparator))
         path += kSeparator;
     path += name;
 }
@@ -128,11 +130,8 @@ int AppendPathComponent(std::u16string& path, std::size_t n, std::u16string_view
 
 int JoinPath(std::u16string_view name, std::u16string_view folder, std::u16string& out, std::size_t n) {
     std::u16string result(folder);
-    if (!name.empty()) {
-        if (!result.empty() && result.back() != kSeparator && name.front() != kSeparator)
-            result += kSeparator;
-        result += name;
-    }
+    if (!name.empty())
+        AppendComponent(result, name);
     return Store(out, std::move(result), n);
 }
 

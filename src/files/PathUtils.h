@@ -46,8 +46,8 @@ int ChangeExtension(std::u16string_view path, std::u16string_view ext, std::u16s
 // Appends ext to path; a "." goes first unless the file name of ext has a dot within its last five
 // units, so INI and .INI both give X.INI. On overflow path becomes empty and the result is 0.
 int AppendExtension(std::size_t n, std::u16string& path, std::u16string_view ext);
-// Appends a backslash unless path is empty or already ends in one, then name. On overflow path
-// becomes empty and the result is 0.
+// Appends a backslash unless path is empty, already ends in one or name begins with one, then
+// name (the rule of JoinPath). On overflow path becomes empty and the result is 0.
 int AppendPathComponent(std::u16string& path, std::size_t n, std::u16string_view name);
 // out = folder; when name is not empty a backslash is added unless out is empty, out ends in one
 // or name begins with one; then name. JoinPath(B.INI, C:\A\) = JoinPath(\B.INI, C:\A) = C:\A\B.INI.

@@ -165,8 +165,7 @@ char16_t* ToLowerInPlace(char16_t* s, std::size_t n) {
 }
 
 std::u16string ToUpperCopy(std::u16string_view s) {
-    std::u16string copy(s);
-    return ToUpperInPlace(copy);
+    return platform::FoldCaseKey(s);
 }
 
 std::u16string ToLowerCopy(std::u16string_view s) {

@@ -6,10 +6,7 @@
 namespace sv2::mods {
 
 std::u16string WeaponNameKey(std::u16string_view name) {
-    std::u16string key(name);
-    for (char16_t& c : key)
-        c = platform::ToUpperChar(c);
-    return key;
+    return platform::FoldCaseKey(name);
 }
 
 WeaponNameIndex::WeaponNameIndex(const weapons::WeaponArray& array) {

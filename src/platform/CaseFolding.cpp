@@ -132,4 +132,15 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
+std::u16string FoldCaseKey(std::u16string_view name) {
+    std::u16string key(name.size(), u'\0');
+    FoldCaseKeyInto(name, key.data());
+    return key;
+}
+
+void FoldCaseKeyInto(std::u16string_view name, char16_t* out) {
+    for (std::size_t i = 0; i < name.size(); ++i)
+        out[i] = ToUpperChar(name[i]);
+}
+
 } // namespace sv2::platform

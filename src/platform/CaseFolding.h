@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace sv2::platform {
@@ -33,5 +34,11 @@ bool IsSpaceChar(char16_t c);
 int CompareNoCase(std::u16string_view a, std::u16string_view b);
 // CompareNoCase(a, b) == 0.
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+
+// The key a name is hashed and compared by, ignoring case: every unit upper-cased with ToUpperChar.
+// Equal keys mean EqualsNoCase names, so maps keyed by it agree with every comparison above.
+std::u16string FoldCaseKey(std::u16string_view name);
+// The same into out, which has room for name.size() units.
+void FoldCaseKeyInto(std::u16string_view name, char16_t* out);
 
 } // namespace sv2::platform

@@ -10,17 +10,7 @@ namespace sv2::platform {
 
 namespace {
 
-// Registry names ignore case; they fold with the program's one case table.
-char16_t FoldUnit(char16_t c) {
-    return ToUpperChar(c);
-}
-
-std::u16string Fold(std::u16string_view s) {
-    std::u16string out(s);
-    for (char16_t& c : out)
-        c = FoldUnit(c);
-    return out;
-}
+// Registry names ignore case: they are keyed by FoldCaseKey, the program's one case table.
 
 // A key path in one canonical form: folded, single backslashes, none at either end.
 std::u16string NormalizeKey(std::u16string_view path) {
@@ -31,7 +21,7 @@ std::u16string NormalizeKey(std::u16string_view path) {
             if (!out.empty() && out.back() != u'\\')
                 out.push_back(u'\\');
         } else {
-            out.push_back(FoldUnit(c));
+            out.push_back(ToUpperChar(c));
         }
     }
     if (!out.empty() && out.back() == u'\\')
@@ -213,7 +203,7 @@ WineRegistry WineRegistry::Parse(std::string_view text) {
             continuation = EndsWithContinuation(line);
         }
         if (value && current)
-            (*current)[Fold(name)] = std::move(*value);
+            (*current)[FoldCaseKey(name)] = std::move(*value);
     }
     return reg;
 }
@@ -236,7 +226,7 @@ std::optional<std::u16string> WineRegistry::ReadString(std::u16string_view keyPa
     const auto k = m_keys.find(key);
     if (k == m_keys.end())
         return std::nullopt;
-    const auto v = k->second.find(Fold(valueName));
+    const auto v = k->second.find(FoldCaseKey(valueName));
     if (v == k->second.end())
         return std::nullopt;
     return v->second;

@@ -92,3 +92,34 @@ TEST(CaseFoldingTest, WhiteSpace) {
 }
 
 } // namespace
+
+namespace sv2::platform {
+namespace {
+
+TEST(FoldCaseKeyTest, EqualKeysExactlyForNamesEqualIgnoringCase) {
+    const std::u16string_view names[] = {u"Mk82",
+                                         u"MK82",
+                                         u"mk82",
+                                         u"\u00E9clair",
+                                         u"\u00C9CLAIR",
+                                         u"\u0436\u0443\u043a",
+                                         u"\u0416\u0423\u041a",
+                                         u"Mk83",
+                                         u"",
+                                         u"a\\b",
+                                         u"A\\B"};
+    for (std::u16string_view a : names)
+        for (std::u16string_view b : names)
+            EXPECT_EQ(FoldCaseKey(a) == FoldCaseKey(b), EqualsNoCase(a, b));
+    EXPECT_EQ(FoldCaseKey(u"Gun\u00DFpod"), u"GUN\u00DFPOD");
+}
+
+TEST(FoldCaseKeyTest, IntoABufferGivesTheSameUnits) {
+    char16_t out[8] = {};
+    FoldCaseKeyInto(u"ab\u00FFc", out);
+    EXPECT_EQ(std::u16string_view(out, 4), FoldCaseKey(u"ab\u00FFc"));
+    EXPECT_EQ(out[4], u'\0');
+}
+
+} // namespace
+} // namespace sv2::platform
