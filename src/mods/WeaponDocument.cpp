@@ -3,16 +3,19 @@
 #include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "framework/MessageBoxes.h"
+#include "mods/HostText.h"
 #include "mods/ModWorkspace.h"
 #include "mods/WeaponMerge.h"
 #include "mods/WeaponNameIndex.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
+#include "platform/TextEncoding.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponIniWriter.h"
 #include "weapons/WeaponListFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace sv2::mods {
@@ -35,12 +38,15 @@ std::u16string FileNameOf(std::u16string_view path) {
     return std::u16string(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
 }
 
-bool CanBeRead(std::u16string_view path) {
-    const int fd = platform::OpenFileForReading(path);
-    if (fd < 0)
-        return false;
-    platform::CloseFile(fd);
-    return true;
+// Why a file cannot be read (a clause after its name), or nothing when it can.
+std::optional<std::u16string> WhyUnreadable(std::u16string_view path) {
+    platform::FileError error;
+    const int fd = platform::OpenFileForReading(path, nullptr, &error);
+    if (fd >= 0) {
+        platform::CloseFile(fd);
+        return std::nullopt;
+    }
+    return platform::Utf8ToUtf16(platform::DescribeFileError(error));
 }
 
 } // namespace
@@ -208,9 +214,9 @@ ListChange WeaponDocument::Open(std::u16string_view path) {
         return Report({});
     // A file that cannot be read at all must not empty the list: the user would lose it for a
     // typing error. A readable file without weapons gives the empty list, as always.
-    if (!CanBeRead(path)) {
-        framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to open %s for reading!",
-                                  std::u16string(path));
+    if (const auto why = WhyUnreadable(path)) {
+        framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to open %s for reading!\n%s %s",
+                                  HostText(path), HostText(path), *why);
         return Report({.done = false});
     }
     const std::u16string folder = FolderOf(path);
@@ -243,9 +249,15 @@ ListChange WeaponDocument::SaveAs(std::u16string_view path) {
         m_currentFilePath = target;
         m_settings.saveAsDirectory = folder;
     }
-    if (target.empty() || !weapons::WriteWeaponList(target, m_workspace.list, weapons::kWriteBoth)) {
-        framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to create %s for writing!",
-                                  m_currentFilePath);
+    platform::FileError error;
+    if (target.empty() || !weapons::WriteWeaponList(target, m_workspace.list, weapons::kWriteBoth, &error)) {
+        // The path as the user can find it, and why, below the usual sentence.
+        const std::u16string shown = target.empty() ? m_currentFilePath : HostText(target);
+        std::u16string reason;
+        if (error)
+            reason = u"\n" + shown + u" " + platform::Utf8ToUtf16(platform::DescribeFileError(error));
+        framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to create %s for writing!%s",
+                                  shown, reason);
         return Report({.done = false});
     }
     return Report({});

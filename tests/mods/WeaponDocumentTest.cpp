@@ -4,6 +4,7 @@
 #include "mods/ModLoader.h"
 #include "mods/WeaponDocument.h"
 #include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
 #include "weapons/WeaponIniWriter.h"
 
 #include <filesystem>
@@ -313,7 +314,10 @@ TEST_F(WeaponDocumentTest, OpenOfAFileThatCannotBeReadKeepsTheList) {
     EXPECT_EQ(d.CurrentFilePath(), u"WeaponData.INI");
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, u"ERROR!");
-    EXPECT_EQ(prompts.Messages()[0].text.rfind(u"Unable to open ", 0), 0u);
+    EXPECT_EQ(prompts.Messages()[0].text.rfind(
+                  u"Unable to open " + platform::Utf8ToUtf16(tmp.Host("lists/missing.ini")), 0),
+              0u)
+        << "the message names the file as the user can find it";
 }
 
 TEST_F(WeaponDocumentTest, ImportMergeAddsOnlyNewNames) {
@@ -360,7 +364,10 @@ TEST_F(WeaponDocumentTest, SaveAsWritesBothFilesAndLeavesTheFlag) {
     const ListChange failed = d.SaveAs(tmp.Internal("no/such/folder/set.ini"));
     EXPECT_FALSE(failed.done);
     ASSERT_FALSE(prompts.Messages().empty());
-    EXPECT_EQ(prompts.Messages().back().text.rfind(u"Unable to create ", 0), 0u);
+    EXPECT_EQ(prompts.Messages().back().text.rfind(
+                  u"Unable to create " + platform::Utf8ToUtf16(tmp.Host("no/such/folder")), 0),
+              0u);
+    EXPECT_NE(prompts.Messages().back().text.find(u"\n"), std::u16string::npos) << "and says why";
 }
 
 } // namespace
