@@ -3,10 +3,9 @@
 //
 // Goals: a mount within 3x the plain directory read; at least one million look-ups per second.
 //
-// A mount reads and checks the whole directory; the names are decoded and the name index built on
-// the first look-up. So the look-up figures are taken on a fresh mount each time and include that
-// first-use build (the mount itself is left out of the look-up timing, but shown with it in
-// BM_MountAndLookupEveryEntry).
+// A mount reads and checks the whole directory, decodes the names and builds the name index; the
+// look-up figures are taken on a fresh mount each time (the mount itself is left out of the look-up
+// timing, but shown with it in BM_MountAndLookupEveryEntry).
 
 #include "files/Catalog.h"
 #include "files/CatalogBuilder.h"
@@ -96,8 +95,8 @@ void BM_ReadDirectoryBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDirectoryBytes)->Unit(benchmark::kMillisecond);
 
-// A mount alone: the directory read with the check of every record, and the extensions. (The
-// names, folders, name index and range filter follow on first use: see the look-ups.)
+// A mount alone: the directory read with the check of every record, the extensions, the names, the
+// folders, the name index and the range filter.
 void BM_MountCatalog(benchmark::State& state) {
     Fixture& f = TheFixture();
     for (auto _ : state) {
@@ -110,8 +109,8 @@ void BM_MountCatalog(benchmark::State& state) {
 }
 BENCHMARK(BM_MountCatalog)->Unit(benchmark::kMillisecond);
 
-// Every entry looked up by its folder-qualified name on a freshly mounted catalog: the time
-// includes the first look-up's build of the names and the name index, not the mount.
+// Every entry looked up by its folder-qualified name on a freshly mounted catalog (the mount is not
+// timed).
 void BM_LookupEveryEntry(benchmark::State& state) {
     Fixture& f = TheFixture();
     std::int64_t found = 0;
@@ -151,7 +150,7 @@ void BM_MountAndLookupEveryEntry(benchmark::State& state) {
 BENCHMARK(BM_MountAndLookupEveryEntry)->Unit(benchmark::kMillisecond);
 
 // The same look-ups through the file manager (upper-casing, both passes, most-recently-used
-// order), on one mount: only the first pass includes the build of the name index.
+// order), on one mount.
 void BM_FileManagerExists(benchmark::State& state) {
     Fixture& f = TheFixture();
     fmgFileManagerClass fm;

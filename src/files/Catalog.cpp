@@ -219,7 +219,6 @@ Catalog::Catalog() = default;
 Catalog::~Catalog() = default;
 
 std::u16string_view Catalog::EntryName(int index) const {
-    EnsureNames();
     const CatalogEntry& e = m_entries[static_cast<std::size_t>(index)];
     return std::u16string_view(m_namePool).substr(e.nameStart, e.nameLength);
 }
@@ -253,7 +252,6 @@ void Catalog::Discard() {
     m_entryCount = 0;
     m_entryTable = 0;
     m_directory.reset();
-    m_namesReady.store(false, std::memory_order_relaxed);
     m_namePool = {};
     m_anyComma = false;
     m_extensions = {};
@@ -395,7 +393,7 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
     }
 
     // Entries. The mount only checks the records, in the order their failures are reported; what
-    // they hold is taken from the directory bytes on first use (DecodeNames).
+    // they hold is taken from the directory bytes once all of them passed (DecodeNames).
     const std::int32_t fileCount = std::max(m_header.fileCount, 0);
     const bool ansi = m_ansi;
     auto recordOk = [&name, ansi](std::int32_t offset, std::int32_t size, std::int32_t length) {
@@ -534,17 +532,18 @@ int Catalog::Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view f
         dbgError(u"Unable to allocate memory for catalog header!");
         return fail();
     }
+    try {
+        DecodeNames();
+    } catch (const std::bad_alloc&) {
+        dbgError(u"Unable to allocate memory for catalog header!");
+        return fail();
+    }
     m_loaded = true;
     return 1;
 }
 
-void Catalog::DecodeNames() const {
-    const std::lock_guard<std::mutex> lock(m_namesLock);
-    if (m_namesReady.load(std::memory_order_relaxed) || !m_loaded)
-        return;
+void Catalog::DecodeNames() {
     if (m_directory) {
-        // Built aside first and taken over only whole, so running out of memory here leaves the
-        // directory bytes in place for the next attempt.
         std::vector<CatalogEntry> entries(static_cast<std::size_t>(m_entryCount));
         std::u16string pool;
         bool anyComma = false;
@@ -649,10 +648,9 @@ void Catalog::DecodeNames() const {
         m_directory.reset();
     }
     BuildIndexes();
-    m_namesReady.store(true, std::memory_order_release);
 }
 
-void Catalog::BuildIndexes() const {
+void Catalog::BuildIndexes() {
     // Starts afresh: an earlier attempt may have run out of memory half-way.
     m_folders.clear();
     m_folderKeys.clear();
@@ -752,7 +750,6 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
     if (!m_loaded || extension.size() >= kMaxPath ||
         m_extensionKeys.find(FoldKeyInto(extension, folded)) == m_extensionKeys.end())
         return 0;
-    EnsureNames();
     const std::u16string_view fileName = FileNamePart(name);
     if (withFolder) {
         const std::size_t slash = name.rfind(u'\\');
@@ -788,7 +785,6 @@ bool Catalog::SelectEntry(int index) {
 }
 
 int Catalog::EntrySize() const {
-    EnsureNames(); // the entries
     return m_found ? m_entries[static_cast<std::size_t>(m_foundEntry)].size : 0;
 }
 
@@ -797,7 +793,6 @@ std::unique_ptr<CatalogEntryHandle> Catalog::OpenEntry(int handleNumber) {
         return nullptr;
     if (!m_archive->IsOpen() && !m_archive->Open())
         return nullptr;
-    EnsureNames(); // the entry's flags
     const CatalogEntry& e = m_entries[static_cast<std::size_t>(m_foundEntry)];
     auto handle = std::make_unique<CatalogEntryHandle>();
     handle->catalog = this;
@@ -879,7 +874,6 @@ void Catalog::CloseArchiveFile() {
 bool Catalog::FolderAndExtensionKnown(std::u16string_view folder, std::u16string_view extension) const {
     char16_t a[kMaxPath];
     char16_t b[kMaxPath];
-    EnsureNames();
     return m_loaded && extension.size() < kMaxPath && folder.size() < kMaxPath &&
            m_extensionKeys.find(FoldKeyInto(extension, a)) != m_extensionKeys.end() &&
            m_folderKeys.find(FoldKeyInto(folder, b)) != m_folderKeys.end();
@@ -941,7 +935,6 @@ std::u16string Catalog::ListingText(std::u16string_view dateTime) const {
     auto line = [&out](std::u16string_view format, std::initializer_list<FormatArg> args) {
         (void)FormatAppend(out, format, framework::FormatArgs(args.begin(), args.size()));
     };
-    EnsureNames();
     line(u"Current time and date = %s\n", {FormatArg(dateTime)});
     line(u"Cat Filename          = %s\n", {FormatArg(m_fileName)});
     line(u"Number of files       = %d\n", {FormatArg(m_header.fileCount)});

@@ -7,10 +7,8 @@
 #include "files/CatalogScramble.h"
 #include "platform/MemoryBlock.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,12 +44,10 @@ struct CatalogEntry {
 // archive again; entries are then found by name and read through entry handles, which reopen the
 // archive on demand.
 //
-// A mount checks every record (what can make it fail) but keeps the directory bytes as read; the
-// entries and their names are taken from them, and the folders, name index and name-range filter
-// built, on the first use of any of these (a look-up, a listing, an entry, the header's flags). Everything
-// then is exactly as if it had been built at the mount. That first use may come from any thread: it is
-// serialized, so const use stays safe from several threads as before; the other members want the caller's
-// lock, as before.
+// A mount checks every record (what can make it fail), then takes the entries and their names from
+// the directory bytes and builds the folders, the name index and the name-range filter. A loaded
+// catalog is not changed by const use, so const members may be called from several threads; the
+// other members want the caller's lock.
 //
 // Failures are reported through the framework's debug channels (dbgError) with the texts of the
 // catalog format and leave the catalog unloaded. A damaged or hostile archive never makes the
@@ -118,40 +114,21 @@ public:
     [[nodiscard]] bool IsLoaded() const { return m_loaded; }
     [[nodiscard]] const std::u16string& FileName() const { return m_fileName; }
     [[nodiscard]] const std::u16string& Path() const { return m_path; }
-    [[nodiscard]] const CatalogHeader& Header() const {
-        EnsureNames(); // the name-range filter's flag
-        return m_header;
-    }
+    [[nodiscard]] const CatalogHeader& Header() const { return m_header; }
     [[nodiscard]] bool IsScrambled() const { return m_scrambled; }
     [[nodiscard]] bool IsAnsiLayout() const { return m_ansi; }
     [[nodiscard]] std::int32_t CatalogNumber() const { return m_catalogNumber; }
     [[nodiscard]] int EntryCount() const { return m_entryCount; }
     [[nodiscard]] const CatalogEntry& Entry(int index) const {
-        EnsureNames();
         return m_entries[static_cast<std::size_t>(index)];
     }
     [[nodiscard]] std::u16string_view EntryName(int index) const;
     [[nodiscard]] const std::vector<std::u16string>& Extensions() const { return m_extensions; }
-    [[nodiscard]] const std::vector<std::u16string>& Folders() const {
-        EnsureNames();
-        return m_folders;
-    }
-    [[nodiscard]] int LargestEntry() const {
-        EnsureNames();
-        return m_largestEntry;
-    }
-    [[nodiscard]] bool RangeFilterActive() const {
-        EnsureNames();
-        return (m_header.flags & kCatalogFlagRangeFilter) != 0;
-    }
-    [[nodiscard]] std::u16string_view LowestPrefix() const {
-        EnsureNames();
-        return {m_lowPrefix, 4};
-    }
-    [[nodiscard]] std::u16string_view HighestPrefix() const {
-        EnsureNames();
-        return {m_highPrefix, 4};
-    }
+    [[nodiscard]] const std::vector<std::u16string>& Folders() const { return m_folders; }
+    [[nodiscard]] int LargestEntry() const { return m_largestEntry; }
+    [[nodiscard]] bool RangeFilterActive() const { return (m_header.flags & kCatalogFlagRangeFilter) != 0; }
+    [[nodiscard]] std::u16string_view LowestPrefix() const { return {m_lowPrefix, 4}; }
+    [[nodiscard]] std::u16string_view HighestPrefix() const { return {m_highPrefix, 4}; }
     [[nodiscard]] const CatalogScramble& Scramble() const { return m_scramble; }
     [[nodiscard]] int OpenEntryCount() const { return m_openEntries; }
     [[nodiscard]] bool Found() const { return m_found; }
@@ -169,14 +146,10 @@ private:
 
     int Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view fileName, std::u16string_view path);
     void Discard();
-    // Takes the entries and their names from the directory bytes and builds what depends on them,
-    // once per mount. Running out of memory there throws std::bad_alloc from the use that asked.
-    void EnsureNames() const {
-        if (!m_namesReady.load(std::memory_order_acquire))
-            DecodeNames();
-    }
-    void DecodeNames() const;
-    void BuildIndexes() const;
+    // Takes the entries and their names from the directory bytes and builds what depends on them.
+    // Running out of memory there throws std::bad_alloc.
+    void DecodeNames();
+    void BuildIndexes();
     int Lookup(std::u16string_view name) const;
     bool FolderAndExtensionKnown(std::u16string_view folder, std::u16string_view extension) const;
     template <typename Visit>
@@ -184,7 +157,7 @@ private:
 
     std::u16string m_fileName;
     std::u16string m_path;
-    mutable CatalogHeader m_header; // flags: the name-range filter's bit is set with the names
+    CatalogHeader m_header; // flags: the name-range filter's bit is set with the names
     bool m_loaded = false;
     bool m_scrambled = false;
     bool m_ansi = false;
@@ -205,22 +178,20 @@ private:
     int m_entryCount = 0;         // records checked by the mount
     std::size_t m_entryTable = 0; // where the entry records start in the directory bytes
     // The directory bytes as read, until the entries are taken from them.
-    mutable platform::MemoryBlock m_directory;
+    platform::MemoryBlock m_directory;
     // Taken from the directory bytes with the names (DecodeNames).
-    mutable std::vector<CatalogEntry> m_entries;
-    mutable int m_largestEntry = 0;
-    // Built from the names on first use (EnsureNames); m_namesReady publishes them.
-    mutable std::mutex m_namesLock;
-    mutable std::atomic<bool> m_namesReady{false};
-    mutable std::u16string m_namePool;
-    mutable bool m_anyComma = false;                    // some name carries a ",levels" suffix
-    mutable std::vector<std::u16string> m_folders;      // upper case, first-seen order
-    mutable TextMap m_folderKeys;                       // case-folded folder -> index
-    mutable TextMap m_folderExact;                      // folder as listed -> index
-    mutable std::vector<std::uint32_t> m_folderLengths; // distinct folder lengths
-    mutable CatalogNameIndex m_index;
-    mutable char16_t m_lowPrefix[4] = {};
-    mutable char16_t m_highPrefix[4] = {};
+    std::vector<CatalogEntry> m_entries;
+    int m_largestEntry = 0;
+    // Built from the names at the mount.
+    std::u16string m_namePool;
+    bool m_anyComma = false;                    // some name carries a ",levels" suffix
+    std::vector<std::u16string> m_folders;      // upper case, first-seen order
+    TextMap m_folderKeys;                       // case-folded folder -> index
+    TextMap m_folderExact;                      // folder as listed -> index
+    std::vector<std::uint32_t> m_folderLengths; // distinct folder lengths
+    CatalogNameIndex m_index;
+    char16_t m_lowPrefix[4] = {};
+    char16_t m_highPrefix[4] = {};
 };
 
 } // namespace sv2::files
