@@ -39,7 +39,9 @@ private:
     bool m_keysIndexed = false;
     // A one-bit-per-key filter of the HashName of every key ever added (a deleted key leaves its
     // bit): a key whose bit is clear is not in the section, so most look-ups of missing keys are
-    // answered without walking the list or indexing it.
+    // answered without walking the list or indexing it. A weapon reader asks for many keys a
+    // section lacks (fields of other weapon types, optional ones): the filter spares it about a
+    // tenth of its work (bench_weapon_ini).
     [[nodiscard]] bool MayHoldKey(std::uint32_t hash) const {
         const std::uint32_t bit = hash >> 24;
         return (m_keyFilter[bit >> 6] >> (bit & 63) & 1u) != 0;
