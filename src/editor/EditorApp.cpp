@@ -39,6 +39,8 @@ QString LoadNotes(const mods::ModWorkspace& workspace) {
     for (const auto& skipped : workspace.skippedFolders)
         notes << QObject::tr("skipped folder %1: %2")
                      .arg(toolkit::ToQString(skipped.name), toolkit::ToQString(skipped.reason));
+    for (const std::u16string& warning : workspace.loadWarnings)
+        notes << toolkit::ToQString(warning);
     return notes.join(QStringLiteral("; "));
 }
 
@@ -104,6 +106,14 @@ int RunWindows(const std::optional<QString>& screenshots) {
         window.SetNewWeapon(
             [](MainWindow& owner, mods::WeaponDocument& d) { return CreateNewWeapon(owner, d); });
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
+        if (!selection.Workspace().loadWarnings.empty() && !screenshots) {
+            // Files the load could not read change what a save may do: say so before editing.
+            std::u16string text =
+                u"Some of the mod's files could not be read; the save will leave them as they are:";
+            for (const std::u16string& warning : selection.Workspace().loadWarnings)
+                text += u"\n" + warning;
+            framework::ShowWarningBox(static_cast<QWidget*>(&window), kCaption, u"%s", text);
+        }
         if (screenshots) {
             Grab(window, *screenshots, QStringLiteral("main-window"));
             GrabDialogs(window, document, *screenshots);
