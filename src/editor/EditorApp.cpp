@@ -108,8 +108,8 @@ int RunWindows(const std::optional<QString>& screenshots) {
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
         if (!selection.Workspace().loadWarnings.empty() && !screenshots) {
             // Files the load could not read change what a save may do: say so before editing.
-            std::u16string text =
-                u"Some of the mod's files could not be read; the save will leave them as they are:";
+            std::u16string text = u"The mod loaded with these warnings (a file that could not be read is "
+                                  u"left as it is by a save):";
             for (const std::u16string& warning : selection.Workspace().loadWarnings)
                 text += u"\n" + warning;
             framework::ShowWarningBox(static_cast<QWidget*>(&window), kCaption, u"%s", text);
