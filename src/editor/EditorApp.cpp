@@ -11,20 +11,22 @@
 #include "framework/ServicePointers.h"
 #include "framework/ServiceStartup.h"
 #include "framework/UserBaseFolder.h"
-#include "ini/optOptionsClass.h"
-#include "ini/verVersionClass.h"
 #include "mods/FolderSelection.h"
 #include "mods/GameFolders.h"
 #include "mods/WeaponDocument.h"
+#include "services/optOptionsClass.h"
+#include "services/verVersionClass.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -86,16 +88,35 @@ int RunWindows(const std::optional<QString>& screenshots) {
                            u"viewed, but not saved. Check that the game is installed, or "
                            u"set SV2_GAME_DIR to its folder."));
 
-    FolderSelectionWindow chooser(selection.Rows());
+    // A cancelled load goes back to the folder selection; loading wrote nothing.
     std::u16string chosen;
-    if (screenshots) {
-        Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
-        chosen = chooser.Chosen();
-        chooser.close();
-    } else if (chooser.exec() == QDialog::Accepted) {
-        chosen = chooser.Chosen();
+    for (;;) {
+        FolderSelectionWindow chooser(selection.Rows());
+        chosen.clear();
+        if (screenshots) {
+            Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
+            chosen = chooser.Chosen();
+            chooser.close();
+        } else if (chooser.exec() == QDialog::Accepted) {
+            chosen = chooser.Chosen();
+        }
+        if (chosen.empty())
+            break;
+        QProgressDialog progress(QObject::tr("Loading the weapons of %1...").arg(toolkit::ToQString(chosen)),
+                                 QObject::tr("Cancel"), 0, 1);
+        progress.setWindowTitle(toolkit::ToQString(kCaption));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(500); // shown only when the load takes a while
+        const bool opened = selection.OpenSavedGame(chosen, [&progress](int done, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+        progress.reset();
+        if (opened || !progress.wasCanceled())
+            break;
     }
-    if (!chosen.empty() && selection.OpenSavedGame(chosen)) {
+    if (!chosen.empty() && selection.Workspace().savedGameName == chosen) {
         mods::EditorSettings settings = mods::ReadEditorSettings(userFolder);
         std::u16string settingsFolder;
         files::GetFolderPart(settings.settingsFilePath, settingsFolder);
@@ -146,7 +167,8 @@ int RunEditor(int argc, char** argv) {
 
     // The services above the framework join the fixed start/stop sequence in their slots.
     const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
-                                         &ini::ProgramOptionsService(), &ini::ProgramVersionService()};
+                                         &services::ProgramOptionsService(),
+                                         &services::ProgramVersionService()};
     framework::StartServices(upper);
     framework::gInstance = &app;
     int result = 0;

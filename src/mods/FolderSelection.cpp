@@ -18,7 +18,7 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
         m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock);
 }
 
-bool FolderSelection::OpenSavedGame(std::u16string_view folderName) {
+bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {
     CloseSavedGame();
     std::u16string folder;
     if (m_savedGamesRoot.empty() || folderName.empty() ||
@@ -26,8 +26,12 @@ bool FolderSelection::OpenSavedGame(std::u16string_view folderName) {
         return false;
     ini::IniFile options;
     options.Open(kOptionsFileName);
-    LoadModWeapons(m_workspace, ReadModDirectory(options));
+    const bool loaded = LoadModWeapons(m_workspace, ReadModDirectory(options), progress);
     options.Close();
+    if (!loaded) {
+        CloseSavedGame();
+        return false;
+    }
     m_workspace.savedGameName = std::u16string(folderName.substr(0, files::kMaxPath - 1));
     CopyModToList(m_workspace);
     return true;

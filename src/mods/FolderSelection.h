@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mods/GameFolders.h"
+#include "mods/ModLoader.h"
 #include "mods/ModWorkspace.h"
 #include "mods/SavedGameListing.h"
 
@@ -36,7 +37,8 @@ public:
     // the mod (the current directory ends in the mod's root), sets the saved-game name and copies
     // every loaded weapon into the list. False, with nothing loaded, when the folder cannot be
     // entered (a mod must never be loaded from, and later saved into, some other folder).
-    bool OpenSavedGame(std::u16string_view folderName);
+    // progress as for LoadModWeapons; a cancelled load also returns false, with nothing loaded.
+    bool OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress = {});
     // After the main window: the list and the loaded mod weapons are freed.
     void CloseSavedGame();
     // The end of the dialog, by OK or Cancel: the stock weapons are freed and the catalog unmounted.

@@ -97,7 +97,7 @@ void WarnAboutCaseTwins(ModWorkspace& workspace, const std::u16string& folder, s
 
 } // namespace
 
-void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
+bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, const LoadProgress& progress) {
     EnterModRoot(directory);
     files::GetCurrentFolder(workspace.modFolder);
     workspace.modWeaponsFolder.clear();
@@ -117,7 +117,7 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
         NoteUnenterable(workspace, workspace.modWeaponsFolder);
         CopyStockToMod(workspace, 0);
         files::PopFolder();
-        return;
+        return true;
     }
     SubfolderWalk walk;
     const int extraRoom = static_cast<int>(walk.Names().size());
@@ -137,7 +137,15 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
     }
 
     WeaponNameIndex index(workspace.mod);
+    const int total = static_cast<int>(walk.Names().size());
+    int done = 0;
     for (const std::u16string& folder : walk.Names()) {
+        if (progress && !progress(done++, total)) {
+            workspace.mod.Free();
+            workspace.modFromFolder.clear();
+            files::PopFolder();
+            return false;
+        }
         if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
             workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
             continue;
@@ -171,7 +179,10 @@ void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory) {
         }
         walk.Leave();
     }
+    if (progress)
+        progress(total, total);
     files::PopFolder();
+    return true;
 }
 
 } // namespace sv2::mods

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace sv2::weapons {
@@ -29,6 +30,12 @@ void CopyStockToMod(ModWorkspace& workspace, int extraRoom);
 //      of its name in place (the folder's spelling of the name wins), or is appended.
 // Afterwards the current directory is the mod's root, and workspace.modFolder and
 // workspace.modWeaponsFolder name it and its Objects\Weapons folder.
-void LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory);
+//
+// progress, when given, is told (done, total) after each weapon folder and may return false to
+// cancel: the load then stops with the mod array empty and returns false. Loading writes nothing,
+// so a cancelled load leaves the disk as it was.
+using LoadProgress = std::function<bool(int done, int total)>;
+bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory,
+                    const LoadProgress& progress = {});
 
 } // namespace sv2::mods

@@ -165,3 +165,33 @@ TEST_F(ModLoaderTest, MixedLetterCaseOnDiskLoads) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace sv2;
+
+class ModLoadProgressTest : public sv2::testing::ModWorkflowTest {};
+
+TEST_F(ModLoadProgressTest, ProgressCountsTheFoldersAndCanCancel) {
+    InstallGame(2);
+    tree.WriteSavedGame(Saved("mod"), "");
+    for (const char16_t* name : {u"A", u"B", u"C"})
+        tree.WriteWeaponFolder(Weapons("mod"), platform::Utf16ToUtf8(name),
+                               *sv2::testing::MakeWeapon(0, name, 1.0f));
+
+    std::vector<std::pair<int, int>> seen;
+    ASSERT_TRUE(Enter(Saved("mod")));
+    EXPECT_TRUE(mods::LoadModWeapons(ws, u"", [&](int done, int total) {
+        seen.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(ws.mod.Count(), 5);
+
+    // Cancelled after the first folder: nothing is loaded, and the folder dialog's open fails.
+    ASSERT_TRUE(Enter(Saved("mod")));
+    EXPECT_FALSE(mods::LoadModWeapons(ws, u"", [](int done, int) { return done < 1; }));
+    EXPECT_EQ(ws.mod.Count(), 0);
+}
+
+} // namespace
