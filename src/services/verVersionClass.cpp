@@ -1,4 +1,4 @@
-#include "ini/verVersionClass.h"
+#include "services/verVersionClass.h"
 
 #include "framework/DebugChannels.h"
 #include "framework/InterfaceManager.h"
@@ -6,13 +6,13 @@
 #include "framework/ServiceStartup.h"
 #include "ini/IniText.h"
 #include "ini/NameIndex.h"
-#include "ini/webIUpdateServiceClass.h"
+#include "services/webIUpdateServiceClass.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace sv2::ini {
+namespace sv2::services {
 
 namespace {
 
@@ -124,7 +124,7 @@ int verVersionClass::PollUpdateCheck() {
         m_latest[length] = 0;
         const std::u16string_view latest(m_latest, length);
         const std::u16string_view label = framework::ModuleReleaseLabel();
-        m_updateResult = (latest.empty() && label.empty()) || NamesEqual(latest, label) ? 0 : 1;
+        m_updateResult = (latest.empty() && label.empty()) || ini::NamesEqual(latest, label) ? 0 : 1;
     }
     return m_updateResult;
 }
@@ -161,4 +161,4 @@ verVersionClass& ProgramVersionService() {
     return service;
 }
 
-} // namespace sv2::ini
+} // namespace sv2::services

@@ -2,13 +2,15 @@
 
 #include "framework/ServiceLifecycle.h"
 #include "ini/IniFile.h"
-#include "ini/verIVersionClass.h"
+#include "services/verIVersionClass.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace sv2::ini {
+namespace sv2::services {
+
+using ini::IniFile;
 
 class webIUpdateServiceClass;
 
@@ -58,4 +60,4 @@ private:
 // The program's version service.
 [[nodiscard]] verVersionClass& ProgramVersionService();
 
-} // namespace sv2::ini
+} // namespace sv2::services

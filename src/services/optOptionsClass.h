@@ -2,12 +2,14 @@
 
 #include "framework/ServiceLifecycle.h"
 #include "ini/IniFile.h"
-#include "ini/optIOptionsClass.h"
+#include "services/optIOptionsClass.h"
 
 #include <cstdint>
 #include <memory>
 
-namespace sv2::ini {
+namespace sv2::services {
+
+using ini::IniFile;
 
 // The options service. Used from the main thread only; it has no lock.
 class optOptionsClass final : public optIOptionsClass, public framework::IServiceLifecycle {
@@ -43,4 +45,4 @@ private:
 // The program's options service.
 [[nodiscard]] optOptionsClass& ProgramOptionsService();
 
-} // namespace sv2::ini
+} // namespace sv2::services

@@ -3,8 +3,12 @@
 #include <string_view>
 
 namespace sv2::ini {
-
 class IniFile;
+}
+
+namespace sv2::services {
+
+using ini::IniFile;
 
 // The options service (registry tag "OPT"): one shared options document with reference counting.
 class optIOptionsClass {
@@ -27,4 +31,4 @@ public:
     virtual int SetOptionsReadOnly(int flag) = 0;
 };
 
-} // namespace sv2::ini
+} // namespace sv2::services

@@ -1,11 +1,11 @@
-#include "ini/optOptionsClass.h"
+#include "services/optOptionsClass.h"
 
 #include "framework/DebugChannels.h"
 
 #include <new>
 #include <string>
 
-namespace sv2::ini {
+namespace sv2::services {
 
 IniFile* optOptionsClass::LoadOptions(std::u16string_view path) {
     const std::u16string name(path); // path may be the old document's own
@@ -87,4 +87,4 @@ optOptionsClass& ProgramOptionsService() {
     return service;
 }
 
-} // namespace sv2::ini
+} // namespace sv2::services

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace sv2::ini {
+namespace sv2::services {
 
 // The optional update service the version service asks the registry for under "WEB". The program
 // registers none, so the update check stays inactive; the interface fixes what the version service
@@ -30,4 +30,4 @@ public:
     virtual void EndRequest(int request) = 0;
 };
 
-} // namespace sv2::ini
+} // namespace sv2::services

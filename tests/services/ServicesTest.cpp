@@ -1,19 +1,19 @@
 #include "framework/InterfaceManager.h"
 #include "framework/ServicePointers.h"
-#include "ini/optOptionsClass.h"
-#include "ini/verVersionClass.h"
-#include "ini/webIUpdateServiceClass.h"
+#include "services/optOptionsClass.h"
+#include "services/verVersionClass.h"
+#include "services/webIUpdateServiceClass.h"
 
-#include "IniTestSupport.h"
+#include "ini/IniTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace sv2::ini {
+namespace sv2::services {
 namespace {
 
-using test::TempFolder;
+using ini::test::TempFolder;
 
 TEST(VersionServiceTest, SharedDocumentWithReferences) {
     TempFolder folder;
@@ -30,7 +30,8 @@ TEST(VersionServiceTest, SharedDocumentWithReferences) {
     EXPECT_EQ(ver.References(), 2);
     EXPECT_EQ(doc->GetInt(u"Version", u"Build", 17), 17) << "write-defaults adds the key";
     EXPECT_EQ(ver.ReleaseVersionFile(), 1);
-    EXPECT_NE(folder.ReadBytes("version.ini").find(test::Utf16Bytes(u"Build=17", false)), std::string::npos)
+    EXPECT_NE(folder.ReadBytes("version.ini").find(ini::test::Utf16Bytes(u"Build=17", false)),
+              std::string::npos)
         << "each release saves";
     EXPECT_EQ(ver.ReleaseVersionFile(), 0);
     EXPECT_EQ(ver.ReleaseVersionFile(), 0) << "nothing left to release";
@@ -162,4 +163,4 @@ TEST(OptionsServiceTest, ReloadReadsTheFileAgain) {
 }
 
 } // namespace
-} // namespace sv2::ini
+} // namespace sv2::services

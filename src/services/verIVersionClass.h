@@ -3,8 +3,12 @@
 #include <string_view>
 
 namespace sv2::ini {
-
 class IniFile;
+}
+
+namespace sv2::services {
+
+using ini::IniFile;
 
 // The version service (registry tag "VER"): a shared version document and an update check through
 // the optional "WEB" service.
@@ -29,4 +33,4 @@ public:
     [[nodiscard]] virtual std::u16string_view GetLatestVersionText() = 0;
 };
 
-} // namespace sv2::ini
+} // namespace sv2::services
