@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace sv2::files {
 
@@ -727,20 +729,17 @@ int fmgFileManagerClass::WriteCacheFile(std::u16string_view name, const void* da
 
 void fmgFileManagerClass::ClearCache() {
     const Lock lock(m_lock);
-    if (!PushDirectory())
+    // The cache folder's files by their full paths: the current directory is left alone, and a
+    // cache folder that cannot be listed deletes nothing.
+    if (m_cacheFolder.empty() || !platform::FolderExists(m_cacheFolder))
         return;
-    // Only inside the cache folder: when it cannot be entered, the files of whatever folder is
-    // current must not be deleted instead.
-    if (ChangeDirectory(m_cacheFolder)) {
-        const int count = CountFiles(u"*.*");
-        if (count > 0) {
-            PackedStringList list(count * static_cast<int>(kMaxPath));
-            ListFiles(list, u"*.*", 0);
-            for (list.Rewind(); list.HasMore(); list.Next())
-                DeleteFileAt(list.CurrentText());
-        }
-    }
-    PopDirectory();
+    const std::optional<std::vector<platform::FolderEntry>> entries = platform::ListFolder(m_cacheFolder);
+    if (!entries)
+        return;
+    std::u16string path;
+    for (const platform::FolderEntry& entry : *entries)
+        if (!entry.isFolder && JoinPath(entry.name, m_cacheFolder, path))
+            DeleteFileAt(path);
 }
 
 // ---- checksums ------------------------------------------------------------------------------
