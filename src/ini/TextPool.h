@@ -12,7 +12,9 @@ namespace sv2::ini {
 // The text store of a document: the loaded text and every name and value added later. Text is
 // stored in blocks that never move, so entries can point into it; when a block is full a new one
 // is started, so adding text never fails for lack of room. Nothing is removed before Clear:
-// replaced values keep their space until the document is closed.
+// replaced values keep their space until the document is closed. Against one allocation per
+// text, loading a 600,000-key list file takes about a quarter fewer instructions and a fifth of
+// the page faults (bench_ini).
 class TextPool final {
 public:
     TextPool() = default;
