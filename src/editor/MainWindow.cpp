@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -215,6 +216,8 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
         }
     });
 
+    m_document.SetSaveProgress([this](int done, int total) { ShowSaveProgress(done, total); });
+
     resize(640, 520);
     RestoreLayout();
     SelectRow(m_document.Selection(), false);
@@ -222,7 +225,9 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    m_document.SetSaveProgress({});
+}
 
 QPushButton* MainWindow::Button(int id) const {
     return findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
@@ -261,6 +266,25 @@ void MainWindow::UpdateStatus() {
     if (!m_loadNotes.isEmpty())
         text += QStringLiteral("  |  ") + m_loadNotes;
     m_statusText->setText(text);
+}
+
+void MainWindow::ShowSaveProgress(int done, int total) {
+    if (done >= total) {
+        m_saveProgress.reset();
+        return;
+    }
+    if (!m_saveProgress) {
+        m_saveProgress = std::make_unique<QProgressDialog>(
+            tr("Saving the weapons of %1...").arg(toolkit::ToQString(m_document.SavedGameName())), QString(),
+            0, total, this);
+        m_saveProgress->setWindowTitle(windowTitle().remove(QStringLiteral("[*]")));
+        // No Cancel: a save stopped half way would leave the mod neither as it was nor as the list.
+        m_saveProgress->setCancelButton(nullptr);
+        m_saveProgress->setWindowModality(Qt::WindowModal);
+        m_saveProgress->setMinimumDuration(500); // shown only when the save takes a while
+    }
+    m_saveProgress->setMaximum(total);
+    m_saveProgress->setValue(done);
 }
 
 mods::SaveAnswer MainWindow::AskSaveChanges() {

@@ -6,9 +6,11 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QStatusBar;
 class QTableView;
@@ -65,6 +67,9 @@ private:
     void Show(const mods::ListChange& change, bool scrollTo = false);
     void SelectRow(int row, bool scrollTo);
     void UpdateStatus();
+    // Follows a save into the mod folder: a progress dialog that shows itself only when the save
+    // takes a while, and goes when the save ends.
+    void ShowSaveProgress(int done, int total);
     void RestoreLayout();
     void SaveLayout() const;
 
@@ -75,6 +80,7 @@ private:
     QStatusBar* m_status = nullptr;
     QLabel* m_statusText = nullptr;
     QString m_loadNotes;
+    std::unique_ptr<QProgressDialog> m_saveProgress;
     EditFunction m_editWeapon;
     EditFunction m_newWeapon;
     bool m_syncingSelection = false;

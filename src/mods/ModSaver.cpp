@@ -298,19 +298,32 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
 }
 
 SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
-                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner) {
+                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner,
+                           const SaveProgress& progress) {
+    const int total = static_cast<int>(plan.actions.size());
+    // The end is reported on every way out, before any message box, so that no progress display
+    // stands over an error box.
+    const auto finish = [&] {
+        if (progress)
+            progress(total, total);
+    };
     SaveOutcome outcome;
     outcome.listFileNeeded = plan.listFileNeeded;
     outcome.skippedWeapons = plan.skippedWeapons;
     outcome.keptFiles = plan.keptFiles;
     if (!plan.usable) {
+        finish();
         outcome.failedFiles.push_back(u"Objects\\Weapons");
         ReportFailures(outcome, owner);
         return outcome;
     }
     outcome.weaponsFolderReady = true;
     std::unordered_set<std::u16string> failedFolders;
+    int done = 0;
     for (const SaveAction& action : plan.actions) {
+        if (progress)
+            progress(done, total);
+        ++done;
         switch (action.kind) {
         case SaveAction::Kind::MakeFolder:
             if (!files::MakeFolder(action.path) && !files::FolderExists(action.path)) {
@@ -318,6 +331,7 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
                     // Without Objects\Weapons nothing else can be written.
                     outcome.weaponsFolderReady = false;
                     outcome.failedFiles.assign({u"Objects\\Weapons"});
+                    finish();
                     ReportFailures(outcome, owner);
                     return outcome;
                 }
@@ -351,6 +365,7 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
     }
     // The current directory ends in the weapons folder, where the save worked.
     files::ChangeFolder(plan.weaponsFolder);
+    finish();
 
     ReportSkipped(outcome, owner);
     ReportKept(outcome, owner);
@@ -361,8 +376,8 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
 }
 
 SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
-                            framework::WindowHandle owner) {
-    return ExecuteModSave(PlanModSave(workspace), workspace, prompt, owner);
+                            framework::WindowHandle owner, const SaveProgress& progress) {
+    return ExecuteModSave(PlanModSave(workspace), workspace, prompt, owner, progress);
 }
 
 } // namespace sv2::mods

@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "mods/WeaponNameSafety.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,14 +100,21 @@ struct ModSavePlan {
 // current directory is left as it was.
 ModSavePlan PlanModSave(const ModWorkspace& workspace);
 
+// Told (done, total) before each step of a save's plan, done counting the steps already taken, and
+// once more with done == total when the save ends, however it ends, so that a progress display
+// always closes. There is no cancelling: a save stopped half way would leave the mod neither as
+// it was nor as the list says.
+using SaveProgress = std::function<void(int done, int total)>;
+
 // Carries the plan out. Every file is written beside its target and renamed into place. Skipped
 // weapons are named in one message box; files that could not be written in one error box
 // ("ERROR!"), and the modified flag then stays set; otherwise it is cleared.
 SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
-                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner = nullptr);
+                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner = nullptr,
+                           const SaveProgress& progress = {});
 
 // PlanModSave, then ExecuteModSave.
 SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
-                            framework::WindowHandle owner = nullptr);
+                            framework::WindowHandle owner = nullptr, const SaveProgress& progress = {});
 
 } // namespace sv2::mods

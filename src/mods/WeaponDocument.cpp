@@ -304,7 +304,7 @@ SaveOutcome WeaponDocument::SaveToMod() {
         framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"%s", std::u16string(kNoStockMessage));
         return {};
     }
-    return SaveToModFolder(m_workspace, m_prompt, m_prompt.Owner());
+    return SaveToModFolder(m_workspace, m_prompt, m_prompt.Owner(), m_saveProgress);
 }
 
 bool WeaponDocument::Close(SaveAnswer answer) {

@@ -79,6 +79,10 @@ public:
     [[nodiscard]] framework::SaveChangesPrompt& Prompt() { return m_prompt; }
     // The one observer (a table model); null for none. Not owned.
     void SetObserver(ListObserver* observer) { m_observer = observer; }
+    // Told the steps of every save into the mod folder, also of one that a Yes to the save-changes
+    // question runs; empty for none.
+    void SetSaveProgress(SaveProgress progress) { m_saveProgress = std::move(progress); }
+    [[nodiscard]] const SaveProgress& SaveProgressReport() const { return m_saveProgress; }
     // True when some weapon of the list has this name, ignoring case.
     [[nodiscard]] bool HasWeaponNamed(std::u16string_view name) const;
 
@@ -139,6 +143,7 @@ private:
     std::u16string m_currentFilePath;
     int m_selection = -1;
     ListObserver* m_observer = nullptr;
+    SaveProgress m_saveProgress;
 };
 
 } // namespace sv2::mods

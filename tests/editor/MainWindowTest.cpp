@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -214,6 +215,46 @@ TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
     EXPECT_EQ(window->View()->columnWidth(0), 155);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Campaign[*]"));
+}
+
+// A save is followed by a progress dialog without Cancel, which goes when the save ends; the save
+// that a Yes to the save question runs is followed the same way.
+TEST_F(MainWindowTest, SavesShowProgressWithoutCancelAndCloseIt) {
+    InstallGame(2);
+    Open(3, true);
+    struct Seen {
+        int reports = 0;
+        int maximum = -1;
+        bool cancelButton = true;
+    } seen;
+    const mods::SaveProgress windowReport = doc->SaveProgressReport();
+    ASSERT_TRUE(windowReport);
+    doc->SetSaveProgress([&](int done, int total) {
+        windowReport(done, total);
+        ++seen.reports;
+        if (done < total) {
+            const auto* dialog = window->findChild<QProgressDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            seen.maximum = dialog->maximum();
+            seen.cancelButton = dialog->findChild<QPushButton*>() != nullptr;
+        }
+    });
+
+    QTest::keyClick(window->View(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_GT(seen.reports, 2);
+    EXPECT_EQ(seen.maximum, seen.reports - 1);
+    EXPECT_FALSE(seen.cancelButton);
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(prompts.Messages().empty());
+
+    window->View()->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_D, Qt::ControlModifier);
+    seen.reports = 0;
+    prompts.QueueAnswer(framework::kAnswerYes);
+    EXPECT_TRUE(window->TryClose());
+    EXPECT_GT(seen.reports, 2);
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
 }
 
 } // namespace

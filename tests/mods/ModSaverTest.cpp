@@ -370,4 +370,45 @@ TEST_F(ModSaverTest, FileNamesOfAWeapon) {
     EXPECT_EQ(mods::WeaponDataFileName(u"Mk.82"), u"Mk.82_data.INI");
 }
 
+// A progress display is driven by these reports: one before every step, then exactly one end
+// report, sent before any message box, however the save ends.
+TEST_F(ModSaverTest, ProgressReportsEachStepAndTheEndOnce) {
+    InstallGame(2);
+    tmp.MakeFolders(Saved("good"));
+    tmp.MakeFolders(Saved("broken"));
+    tmp.WriteFile(Saved("broken") + "/Objects", "a file where the folder belongs");
+    struct Case {
+        const char* savedGame;
+        bool fails; // Objects\Weapons cannot be made: the first step stops the save
+    };
+    for (const Case c : {Case{"good", false}, Case{"broken", true}}) {
+        SCOPED_TRACE(c.savedGame);
+        ws.list = weapons::WeaponList{};
+        LoadForEdit(c.savedGame);
+        ws.list.Append(MakeWeapon(1, u"New1", 85.0f));
+        prompts.Clear();
+        const mods::ModSavePlan plan = mods::PlanModSave(ws);
+        const int total = static_cast<int>(plan.actions.size());
+        ASSERT_GT(total, 2);
+
+        std::vector<std::pair<int, int>> reports;
+        std::size_t boxesAtEnd = 99;
+        const mods::SaveOutcome outcome =
+            mods::ExecuteModSave(plan, ws, prompt, nullptr, [&](int done, int all) {
+                reports.emplace_back(done, all);
+                if (done == all)
+                    boxesAtEnd = prompts.Messages().size();
+            });
+
+        std::vector<std::pair<int, int>> expected;
+        for (int i = 0; i < (c.fails ? 1 : total); ++i)
+            expected.emplace_back(i, total);
+        expected.emplace_back(total, total);
+        EXPECT_EQ(reports, expected);
+        EXPECT_EQ(boxesAtEnd, 0u);
+        EXPECT_EQ(outcome.Succeeded(), !c.fails);
+        EXPECT_EQ(prompts.Messages().size(), c.fails ? 1u : 0u);
+    }
+}
+
 } // namespace
