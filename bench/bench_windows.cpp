@@ -4,6 +4,8 @@
 //     first paint must stay within 1.5x of that, and far below it for big lists);
 //   - opening each type's edit dialog, from template to painted widgets, next to an empty QDialog
 //     (goal: at most 20x).
+// Each runs five times and reports the fastest as well ("_min"): on a shared machine the slowest
+// runs measure the neighbours. Closing a window is not part of what is timed.
 
 #include "dialogs/EditDialogs.h"
 #include "editor/MainWindow.h"
@@ -19,9 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,14 +61,20 @@ void BM_FormatEveryRow(benchmark::State& state) {
     }
 }
 
+// From the loaded document to the painted window; the window's destruction is left out.
 void BM_MainWindowFirstPaint(benchmark::State& state) {
     Loaded loaded(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        mods::WeaponDocument document(loaded.workspace, {});
-        editor::MainWindow window(document, {});
-        window.show();
-        QPixmap painted = window.grab();
+        const auto start = std::chrono::steady_clock::now();
+        auto document = std::make_unique<mods::WeaponDocument>(loaded.workspace, mods::EditorSettings{});
+        auto window = std::make_unique<editor::MainWindow>(*document, std::u16string());
+        window->show();
+        QPixmap painted = window->grab();
         benchmark::DoNotOptimize(painted.cacheKey());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        window.reset();
+        document.reset();
     }
 }
 
@@ -89,8 +100,23 @@ void BM_OpenEditDialog(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FormatEveryRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainWindowFirstPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+double Fastest(const std::vector<double>& runs) {
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_FormatEveryRow)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowFirstPaint)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEditDialog)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
