@@ -70,6 +70,10 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     document.Prompt().Initialize(static_cast<QWidget*>(this), document.Prompt().Title());
 
     m_view = new QTableView(this);
+    // Rows take their height from the font once, never from their contents. Set before the model,
+    // so that the header does not resize and announce every row of a big list once more.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setModel(&m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -79,9 +83,6 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(true);
     m_view->verticalHeader()->hide();
-    // Rows take their height from the font once, never from their contents.
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < weapons::kWeaponColumnCount; ++c)
         m_view->setColumnWidth(c, weapons::kWeaponColumns[static_cast<std::size_t>(c)].width);
