@@ -5,6 +5,7 @@
 #include "files/PathUtils.h"
 #include "framework/FileChooser.h"
 #include "platform/HostPaths.h"
+#include "toolkit/PlainRowDelegate.h"
 #include "toolkit/QtText.h"
 #include "weapons/WeaponRowText.h"
 
@@ -75,6 +76,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setModel(&m_model);
+    m_view->setItemDelegate(new toolkit::PlainRowDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
