@@ -8,6 +8,7 @@
 #include "toolkit/PlainRowDelegate.h"
 #include "toolkit/QtText.h"
 #include "weapons/WeaponRowText.h"
+#include "weapons/WeaponTables.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -22,8 +23,11 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sv2::editor {
 
@@ -52,6 +56,18 @@ const framework::FileFilter& WeaponFileFilter() {
     static const framework::FileFilter filter = {{u"Weapon Data Files (*.ini)", u"*.ini"},
                                                  {u"All Files (*.*)", u"*.*"}};
     return filter;
+}
+
+// The Data Type column shows one of a few fixed texts: it is made wide enough for the longest of
+// them in the user's font, so that "Cruise Missile" is never cut to "Cruise Mis...".
+int DataTypeColumnWidth(const QWidget& view) {
+    int widest = 0;
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type)
+        widest = std::max(
+            widest, view.fontMetrics().horizontalAdvance(toolkit::ToQString(weapons::WeaponTypeText(type))));
+    // The text margin the rows keep on each side, and a little air.
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return std::max(weapons::kWeaponColumns[1].width, widest + 2 * margin + 6);
 }
 
 QString LayoutFile(const std::u16string& folder) {
@@ -88,6 +104,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < weapons::kWeaponColumnCount; ++c)
         m_view->setColumnWidth(c, weapons::kWeaponColumns[static_cast<std::size_t>(c)].width);
+    m_view->setColumnWidth(1, DataTypeColumnWidth(*m_view));
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
@@ -221,7 +238,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
 
     m_document.SetSaveProgress([this](int done, int total) { ShowSaveProgress(done, total); });
 
-    resize(640, 520);
+    resize(660, 520);
     RestoreLayout();
     SelectRow(m_document.Selection(), false);
     UpdateStatus();

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -215,6 +216,10 @@ TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
     EXPECT_EQ(window->View()->columnWidth(0), 155);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Campaign[*]"));
+    // The longest type name fits its column, and the four columns fit the list at its first size.
+    EXPECT_GT(window->View()->columnWidth(1),
+              window->View()->fontMetrics().horizontalAdvance(QStringLiteral("Cruise Missile")));
+    EXPECT_FALSE(window->View()->horizontalScrollBar()->isVisible());
 }
 
 // A save is followed by a progress dialog without Cancel, which goes when the save ends; the save
