@@ -130,6 +130,7 @@ int IniFile::OpenFrom(int source, std::u16string_view name, int writeDefaults, i
 
 int IniFile::LoadDocument() {
     m_warnings.clear();
+    m_unreadFiles.clear();
     m_notLoaded = 1;
     if (m_path.empty())
         return 0;
@@ -142,6 +143,7 @@ int IniFile::LoadDocument() {
         const std::u16string path = support::DisplayPath(m_path);
         support::Report(support::Channel::Error, u"INI file %s %s!", path, support::DescribeError(why));
         Warn(path + u" " + support::DescribeError(why));
+        m_unreadFiles.push_back(m_path);
     }
     m_notLoaded = outcome == LoadOutcome::Loaded ? 0 : 1;
     return m_notLoaded ? 0 : 1;
@@ -155,6 +157,7 @@ void IniFile::Close() {
     ResetContent();
     m_path.clear();
     m_warnings.clear();
+    m_unreadFiles.clear();
     m_saveError = {};
     m_notLoaded = 1;
     m_writeDefaults = 0;
@@ -263,8 +266,11 @@ IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std
             continue;
         }
         platform::FileError refused;
-        if (LoadFile(include, chain, files::kSourceDiskThenCatalogs, refused) == LoadOutcome::Unreadable)
-            skip(include, refused ? u"it " + support::DescribeError(refused) : u"it was not found");
+        if (LoadFile(include, chain, files::kSourceDiskThenCatalogs, refused) != LoadOutcome::Unreadable)
+            continue;
+        skip(include, refused ? u"it " + support::DescribeError(refused) : u"it was not found");
+        if (refused)
+            m_unreadFiles.push_back(include);
     }
     chain.pop_back();
     return LoadOutcome::Loaded;

@@ -79,6 +79,11 @@ public:
     // loaded or nested too deeply, and the document's own file when it exists but was refused.
     // Kept until the next Open, Reload or Close. (Each is also reported on the debug channels.)
     [[nodiscard]] const std::vector<std::u16string>& Warnings() const { return m_warnings; }
+    // The files among those warnings that exist but were refused (not a regular file, no
+    // permission, an I/O error), named as the document and its include lines name them: a relative
+    // name stands for a file in the current directory of the load. A reader that keeps what it
+    // read needs them: their contents are unknown, not empty. Kept as Warnings are.
+    [[nodiscard]] const std::vector<std::u16string>& UnreadFiles() const { return m_unreadFiles; }
     // Why the last Save failed (read-only target, no space, ...); empty after a successful one.
     [[nodiscard]] const platform::FileError& SaveError() const { return m_saveError; }
     [[nodiscard]] int WriteDefaults() const { return m_writeDefaults; }
@@ -217,6 +222,7 @@ private:
 
     std::u16string m_path;
     std::vector<std::u16string> m_warnings;
+    std::vector<std::u16string> m_unreadFiles;
     platform::FileError m_saveError;
     framework::CursorList<IniSection> m_sections;
     NameIndex<IniSection> m_sectionIndex;

@@ -75,6 +75,11 @@ TEST(HostileIniTest, IncludesLeftOutAreHandedToTheCaller) {
             "Skipping include Options.ini from " + folder.Host("Loop.ini") + ": it is already being loaded",
         };
         EXPECT_EQ(Utf8(doc.Warnings()), expected);
+        // Only the files that are there but refused are unread; missing and looping ones are not.
+        std::vector<std::string> unread = {"Random.ini", "Pipe.ini"};
+        if (!withFileManager)
+            unread.insert(unread.begin(), "/dev/zero");
+        EXPECT_EQ(Utf8(doc.UnreadFiles()), unread);
         for (const std::string& warning : expected)
             EXPECT_TRUE(capture.Has("WARNING: " + warning)) << capture.All();
         EXPECT_EQ(folder.ReadFile("Options.ini"), options);
@@ -83,6 +88,7 @@ TEST(HostileIniTest, IncludesLeftOutAreHandedToTheCaller) {
         folder.WriteFile("Options.ini", "[Main]\r\nkey=clean\r\n");
         EXPECT_EQ(doc.Reload(), 1);
         EXPECT_TRUE(doc.Warnings().empty());
+        EXPECT_TRUE(doc.UnreadFiles().empty());
     }
 }
 
@@ -127,9 +133,11 @@ TEST(HostileIniTest, ADocumentThatIsNotAFileIsRefused) {
         EXPECT_EQ(doc.SectionCount(), 0);
         if (c.message.empty()) {
             EXPECT_TRUE(doc.Warnings().empty()); // a missing document is a normal case
+            EXPECT_TRUE(doc.UnreadFiles().empty());
             EXPECT_TRUE(capture.Lines().empty());
         } else {
             EXPECT_EQ(Utf8(doc.Warnings()), std::vector<std::string>{c.message});
+            EXPECT_EQ(doc.UnreadFiles(), std::vector<std::u16string>{folder.Internal(c.name)});
             EXPECT_EQ(capture.Lines(), std::vector<std::string>{"ERROR: INI file " + c.message + "!"});
         }
     }
