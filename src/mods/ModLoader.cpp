@@ -4,7 +4,6 @@
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "mods/HostText.h"
-#include "mods/ModSaver.h"
 #include "mods/ModWorkspace.h"
 #include "mods/SavedGameListing.h"
 #include "mods/SubfolderWalk.h"
@@ -71,6 +70,22 @@ void NoteUnenterable(ModWorkspace& workspace, const std::u16string& path) {
     workspace.unreadPaths.push_back(path);
     workspace.loadWarnings.push_back(
         HostText(path) + u" cannot be entered (no permission); the mod's own weapons in it were not read");
+}
+
+// What reading a weapon folder had to leave out: its warnings, and the files it could not read as
+// paths (the reader names them relative to the weapon folder, where it ran).
+void NoteFolderReading(ModWorkspace& workspace, std::u16string_view folder,
+                       const weapons::IniReadNotes& notes) {
+    workspace.loadWarnings.insert(workspace.loadWarnings.end(), notes.warnings.begin(), notes.warnings.end());
+    if (notes.unreadFiles.empty())
+        return;
+    std::u16string folderPath;
+    files::JoinPath(folder, workspace.modWeaponsFolder, folderPath);
+    for (const std::u16string& file : notes.unreadFiles) {
+        std::u16string path;
+        if (files::ResolvePath(folderPath, file, path))
+            workspace.unreadPaths.push_back(std::move(path));
+    }
 }
 
 // Mods made on Windows may hold both "Weapons" and "weapons"; only one of them is read.
@@ -161,7 +176,10 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
             workspace.skippedFolders.push_back({folder, u"leads to a folder that was read already"});
             continue;
         }
-        if (auto record = weapons::ReadWeaponFolder(folder)) {
+        weapons::IniReadNotes notes;
+        auto record = weapons::ReadWeaponFolder(folder, &notes);
+        NoteFolderReading(workspace, folder, notes);
+        if (record) {
             const std::u16string name(WeaponName(*record));
             const int at = index.Find(name);
             if (at >= 0) {
@@ -171,11 +189,6 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
                 index.Add(name, workspace.mod.Count() - 1);
                 workspace.modFromFolder.push_back(true);
             }
-        } else {
-            std::u16string folderPath, iniPath;
-            files::JoinPath(folder, workspace.modWeaponsFolder, folderPath);
-            files::JoinPath(WeaponIniFileName(folder), folderPath, iniPath);
-            NoteUnreadable(workspace, iniPath);
         }
         walk.Leave();
     }

@@ -328,6 +328,20 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
     DeriveCommon(r);
 }
 
+// Appends what the document had to leave out to the caller's notes.
+void KeepNotes(const ini::IniFile& doc, std::vector<std::u16string>* warnings,
+               std::vector<std::u16string>* unreadFiles = nullptr) {
+    if (warnings != nullptr)
+        warnings->insert(warnings->end(), doc.Warnings().begin(), doc.Warnings().end());
+    if (unreadFiles != nullptr)
+        unreadFiles->insert(unreadFiles->end(), doc.UnreadFiles().begin(), doc.UnreadFiles().end());
+}
+
+void KeepNotes(const ini::IniFile& doc, IniReadNotes* notes) {
+    if (notes != nullptr)
+        KeepNotes(doc, &notes->warnings, &notes->unreadFiles);
+}
+
 } // namespace
 
 std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
@@ -380,8 +394,7 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
 int ReadWeaponList(WeaponList& list, std::u16string_view path, std::vector<std::u16string>* warnings) {
     ini::IniFile doc;
     doc.Open(path, 0, 0, ini::IniFile::kReadExtraRoom);
-    if (warnings != nullptr)
-        warnings->insert(warnings->end(), doc.Warnings().begin(), doc.Warnings().end());
+    KeepNotes(doc, warnings);
     // The weapons are the unbroken run WeaponData001, WeaponData002, ... Each section is read as
     // soon as it is found (reading changes no section), so the reader's look-up of it is answered
     // by the document's section cursor instead of a second search of a large document. Lists
@@ -399,7 +412,7 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path, std::vector<std::
     return list.Empty() ? 0 : 1;
 }
 
-std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name) {
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniReadNotes* notes) {
     std::u16string mainName;
     if (files::ChangeExtension(name, u"INI", mainName) == 0)
         return nullptr;
@@ -407,12 +420,15 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name) {
     // alone answers that and reads it in one step; a main file that is there but empty names no
     // data file, which gives no weapon either.
     ini::IniFile mainDoc;
-    if (mainDoc.OpenFromDisk(mainName, 0, 0, ini::IniFile::kReadExtraRoom) == 0)
+    const int mainLoaded = mainDoc.OpenFromDisk(mainName, 0, 0, ini::IniFile::kReadExtraRoom);
+    KeepNotes(mainDoc, notes);
+    if (mainLoaded == 0)
         return nullptr;
     const SectionReader main(mainDoc, u"WeaponData");
     const std::u16string dataName = main.Text(u"ObjectDataFile", kMaxIniText);
     ini::IniFile dataDoc;
     dataDoc.Open(dataName, 0, 0, ini::IniFile::kReadExtraRoom);
+    KeepNotes(dataDoc, notes);
     std::unique_ptr<WeaponRecord> record;
     if (dataDoc.NotLoaded() == 0) {
         record = ReadWeapon(dataDoc, 1);

@@ -23,6 +23,15 @@ namespace sv2::weapons {
 // outside 0..7. Missing keys take their defaults; malformed numbers read as 0.
 std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number);
 
+// What reading INI documents had to leave out, gathered from every document a read opened:
+// warnings are IniFile::Warnings (includes missing, refused, looping or nested too deeply, and
+// files refused), and unreadFiles the files among them that exist but could not be read, named as
+// IniFile::UnreadFiles names them (relative to the current directory of the read).
+struct IniReadNotes {
+    std::vector<std::u16string> warnings;
+    std::vector<std::u16string> unreadFiles;
+};
+
 // Appends every weapon of the list file at path (an internal path) to list, in section order;
 // sections that give no weapon are skipped and the list is not emptied first. 1 when the list
 // holds at least one record afterwards. warnings, when given, receives what the INI document had
@@ -35,6 +44,7 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path,
 // ("Mk.82" -> "Mk.INI"), and must be on disk; its "ObjectDataFile" in section "WeaponData" names
 // the data file (disk or mounted catalog). The record's TypeName becomes the folder's name (cut to
 // 63 units). None when the main file is missing or the data file does not load or holds no weapon.
-std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name);
+// notes, when given, receives what the main file and the data file had to leave out.
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniReadNotes* notes = nullptr);
 
 } // namespace sv2::weapons

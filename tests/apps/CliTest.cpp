@@ -361,13 +361,21 @@ TEST_F(ModSaveCliTest, ReadingCommandsCreateNothingAndSayWhatTheyMissed) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(fs::is_empty(tmp.Path() / "home"));
 
-    // A folder that cannot be a weapon and a long saved-game name are named with why.
+    // A folder that cannot be a weapon, an include left out and a long saved-game name are named
+    // with why.
     Install();
     tmp.MakeFolders(std::string(kWeapons) + "/NUL");
+    sv2::testing::ModTreeBuilder::FolderFiles withInclude;
+    withInclude.extraIniTextAfter = "#include Missing.ini\r\n";
+    tree.WriteWeaponFolder(kWeapons, "Inc", *MakeWeapon(1, u"Inc", 5.0f), withInclude);
     const ToolRun list =
         Tool({"mod", "list", "mod", "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.err.find("skipped folder NUL: "), std::string::npos) << list.err;
+    EXPECT_NE(list.err.find("sv2-weapons: warning: Skipping include Missing.ini from " + tmp.Host(kWeapons) +
+                            "/Inc/Inc.INI: it was not found\n"),
+              std::string::npos)
+        << list.err;
     const std::string longName(250, 'x');
     const ToolRun tooLong =
         Tool({"mod", "list", longName, "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});

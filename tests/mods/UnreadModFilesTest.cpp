@@ -63,6 +63,23 @@ TEST_F(UnreadModFilesTest, TheLoadSaysWhatItCouldNotReadAndTheSaveLeavesItAlone)
               std::u16string::npos);
 }
 
+// Includes a weapon folder's files leave out change what the weapon is; the load tells them with
+// its other warnings, naming the file that holds the include line.
+TEST_F(UnreadModFilesTest, IncludesAWeaponFolderLeavesOutAreLoadWarnings) {
+    InstallGame(1);
+    tree.WriteSavedGame(Saved("mod"), "");
+    sv2::testing::ModTreeBuilder::FolderFiles files;
+    files.extraIniTextAfter = "#include Missing.ini\r\n#include Gun.INI\r\n";
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f), files);
+    ASSERT_TRUE(Enter(Saved("mod")));
+    mods::LoadModWeapons(ws, u"");
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
+    const std::u16string from = u" from " + platform::Utf8ToUtf16(W("Gun/Gun.INI").string()) + u": ";
+    EXPECT_EQ(ws.loadWarnings, (Names_t{u"Skipping include Missing.ini" + from + u"it was not found",
+                                        u"Skipping include Gun.INI" + from + u"it is already being loaded"}));
+    EXPECT_TRUE(ws.unreadPaths.empty()) << "a missing or looping include is no unread file";
+}
+
 TEST_F(UnreadModFilesTest, FoldersDifferingOnlyInCaseAreNamed) {
     InstallGame(1);
     tree.WriteSavedGame(Saved("mod"), "");

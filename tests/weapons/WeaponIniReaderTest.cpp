@@ -4,10 +4,14 @@
 #include "files/FileManager.h"
 #include "framework/ServicePointers.h"
 #include "ini/IniFile.h"
+#include "platform/Deadline.h"
 #include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
 #include "weapons/WeaponTables.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
@@ -416,6 +420,40 @@ TEST_F(FolderReading, NoWeaponWithoutMainFileOrLoadableData) {
 
     EnterWeaponFolder("NoType", "NoType.INI", u"Data.ini", {{u"WeaponData", {{u"TypeName", u"x"}}}});
     EXPECT_EQ(ReadWeaponFolder(u"NoType"), nullptr);
+}
+
+// What the main file and the data file leave out reaches the caller. A data file that is there
+// but cannot be read is named apart from the missing and looping includes: the weapon it holds is
+// unknown, not absent.
+TEST_F(FolderReading, NotesNameIncludesLeftOutAndFilesThatCouldNotBeRead) {
+    m_temp.WriteFile("Gun/Gun.INI", "[WeaponData]\r\nObjectDataFile=Data.ini\r\n#include Missing.ini\r\n");
+    m_temp.WriteFile("Gun/Data.ini", "#include Data.ini\r\n[WeaponData]\r\nWeaponDataType=3\r\n");
+    ASSERT_TRUE(sv2::platform::SetCurrentFolder(m_temp.Internal("Gun")));
+    const auto host = [this](const std::string& file) {
+        return sv2::platform::Utf8ToUtf16(m_temp.Host(file));
+    };
+    const std::u16string missingInclude =
+        u"Skipping include Missing.ini from " + host("Gun/Gun.INI") + u": it was not found";
+
+    IniReadNotes notes;
+    const auto record = ReadWeaponFolder(u"Gun", &notes);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->common.WeaponDataType, kTypeGunPod);
+    EXPECT_EQ(notes.warnings, (std::vector<std::u16string>{
+                                  missingInclude, u"Skipping include Data.ini from " + host("Gun/Data.ini") +
+                                                      u": it is already being loaded"}));
+    EXPECT_TRUE(notes.unreadFiles.empty());
+
+    std::filesystem::remove(m_temp.Host("Gun/Data.ini"));
+    ASSERT_EQ(::mkfifo(m_temp.Host("Gun/Data.ini").c_str(), 0644), 0);
+    IniReadNotes refused;
+    EXPECT_EQ(sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "reading a FIFO data file",
+                                           [&] { return ReadWeaponFolder(u"Gun", &refused); }),
+              nullptr);
+    EXPECT_EQ(refused.warnings,
+              (std::vector<std::u16string>{missingInclude,
+                                           host("Gun/Data.ini") + u" is a FIFO, not a regular file"}));
+    EXPECT_EQ(refused.unreadFiles, std::vector<std::u16string>{u".\\Data.ini"});
 }
 
 } // namespace
