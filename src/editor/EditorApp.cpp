@@ -1,6 +1,7 @@
 #include "editor/EditorApp.h"
 
 #include "editor/FolderSelectionWindow.h"
+#include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
 #include "editor/NewWeaponWindow.h"
 #include "editor/WeaponCommands.h"
@@ -35,16 +36,6 @@ namespace sv2::editor {
 namespace {
 
 constexpr std::u16string_view kCaption = u"Sky Vane 2 Weapons Editor";
-
-QString LoadNotes(const mods::ModWorkspace& workspace) {
-    QStringList notes;
-    for (const auto& skipped : workspace.skippedFolders)
-        notes << QObject::tr("skipped folder %1: %2")
-                     .arg(toolkit::ToQString(skipped.name), toolkit::ToQString(skipped.reason));
-    for (const std::u16string& warning : workspace.loadWarnings)
-        notes << toolkit::ToQString(warning);
-    return notes.join(QStringLiteral("; "));
-}
 
 void Grab(QWidget& window, const QString& folder, const QString& name) {
     window.show();
