@@ -73,9 +73,10 @@ void NoteUnenterable(ModWorkspace& workspace, const std::u16string& path) {
 }
 
 // What reading a weapon folder had to leave out: its warnings, and the files it could not read as
-// paths (the reader names them relative to the weapon folder, where it ran).
+// paths (the reader names them relative to the weapon folder, where it ran). A folder whose weapon
+// did not load for such a file holds a weapon nobody has seen; it is noted so that a save keeps it.
 void NoteFolderReading(ModWorkspace& workspace, std::u16string_view folder,
-                       const weapons::IniReadNotes& notes) {
+                       const weapons::IniReadNotes& notes, bool loaded) {
     workspace.loadWarnings.insert(workspace.loadWarnings.end(), notes.warnings.begin(), notes.warnings.end());
     if (notes.unreadFiles.empty())
         return;
@@ -86,6 +87,8 @@ void NoteFolderReading(ModWorkspace& workspace, std::u16string_view folder,
         if (files::ResolvePath(folderPath, file, path))
             workspace.unreadPaths.push_back(std::move(path));
     }
+    if (!loaded && !folderPath.empty())
+        workspace.unreadWeaponFolders.push_back(std::move(folderPath));
 }
 
 // Mods made on Windows may hold both "Weapons" and "weapons"; only one of them is read.
@@ -123,6 +126,7 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
     workspace.skippedFolders.clear();
     workspace.loadWarnings.clear();
     workspace.unreadPaths.clear();
+    workspace.unreadWeaponFolders.clear();
     WarnAboutCaseTwins(workspace, workspace.modFolder, u"Objects");
     WarnAboutCaseTwins(workspace, objects, u"Weapons");
 
@@ -178,7 +182,7 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
         }
         weapons::IniReadNotes notes;
         auto record = weapons::ReadWeaponFolder(folder, &notes);
-        NoteFolderReading(workspace, folder, notes);
+        NoteFolderReading(workspace, folder, notes, record != nullptr);
         if (record) {
             const std::u16string name(WeaponName(*record));
             const int at = index.Find(name);

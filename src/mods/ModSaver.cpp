@@ -80,8 +80,8 @@ void ReportKept(const SaveOutcome& outcome, framework::WindowHandle owner) {
         return;
     std::vector<std::u16string> lines;
     lines.emplace_back(
-        u"These files could not be read when the mod was loaded, so the save left them as they "
-        u"are; make them readable, reopen the mod and save again:");
+        u"These files, or files they name, could not be read when the mod was loaded, so the save "
+        u"left them as they are; make them readable, reopen the mod and save again:");
     for (const std::u16string& file : outcome.keptFiles)
         lines.push_back(Printable(file));
     framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
@@ -161,11 +161,13 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     if (!plan.usable)
         return plan;
     const std::u16string& weaponsFolder = plan.weaponsFolder;
-    // What the load could not read stays as it is: its contents are unknown.
-    auto unread = [&workspace](std::u16string_view path) {
-        return std::any_of(workspace.unreadPaths.begin(), workspace.unreadPaths.end(),
+    // What the load could not read stays as it is: its contents are unknown. So does a weapon
+    // folder whose weapon could not be read for such a file.
+    auto among = [](const std::vector<std::u16string>& paths, std::u16string_view path) {
+        return std::any_of(paths.begin(), paths.end(),
                            [path](const std::u16string& p) { return platform::EqualsNoCase(p, path); });
     };
+    auto unread = [&](std::u16string_view path) { return among(workspace.unreadPaths, path); };
     auto add = [&plan](SaveAction::Kind kind, std::u16string path, std::u16string shown) -> SaveAction& {
         SaveAction action;
         action.kind = kind;
@@ -204,7 +206,7 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
                 const std::u16string iniName = WeaponIniFileName(folder);
                 const std::u16string folderPath = Join(weaponsFolder, folder);
                 if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
-                    unread(Join(folderPath, iniName))) {
+                    (unread(Join(folderPath, iniName)) || among(workspace.unreadWeaponFolders, folderPath))) {
                     plan.keptFiles.push_back(Relative(folder, iniName));
                 } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
                            files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {

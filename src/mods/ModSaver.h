@@ -80,7 +80,7 @@ struct ModSavePlan {
     std::vector<SaveAction> actions;
     std::vector<SaveOutcome::Skipped> skippedWeapons;
     // Files the save would have deleted, retired or replaced but leaves alone because the load
-    // could not read them (relative to the weapons folder).
+    // could not read them, or a file they name (relative to the weapons folder).
     std::vector<std::u16string> keptFiles;
 };
 

@@ -33,6 +33,10 @@ struct ModWorkspace {
     // Files the load found but could not read (no permission, an I/O error, not a regular file).
     // Their contents are unknown, so a save never deletes, retires or replaces them.
     std::vector<std::u16string> unreadPaths;
+    // Weapon folders (internal paths) whose weapon did not load because a file it needs, its main
+    // file, its data file or an include, could not be read (it is in unreadPaths). Their weapons
+    // are unknown rather than gone, so a save keeps each folder as it is instead of retiring it.
+    std::vector<std::u16string> unreadWeaponFolders;
 
     std::u16string savedGameName;    // the chosen saved-game folder's name
     std::u16string modFolder;        // the mod's root folder (internal path)

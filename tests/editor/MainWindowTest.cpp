@@ -2,18 +2,25 @@
 // model's row signals, the view's selection, the title's modified mark and the scripted user.
 #include "mods/ModWorkflowFixture.h"
 
+#include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
+#include "mods/ModLoader.h"
 #include "mods/WeaponDocument.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -205,6 +212,43 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
     QTest::keyClick(window->View(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(ListNames().back(), u"Copy of WA");
     EXPECT_NE(window->Button(1016)->toolTip().indexOf(QStringLiteral("Ctrl+D")), -1);
+}
+
+// A mod whose weapon folder has a missing include, an include of itself and a data file that is a
+// FIFO: the status bar names each, after the counts, as the editor's run sets it up.
+TEST_F(MainWindowTest, TheStatusBarNamesWhatTheLoadLeftOut) {
+    InstallGame(1);
+    tree.WriteSavedGame(Saved("mod"), "");
+    sv2::testing::ModTreeBuilder::FolderFiles files;
+    files.extraIniTextAfter = "#include Missing.ini\r\n#include Gun.INI\r\n";
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f), files);
+    const std::string data = tmp.Host(Weapons("mod") + "/Gun/Gun_data.INI");
+    std::filesystem::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0644), 0);
+    tmp.MakeFolders(Weapons("mod") + "/NUL");
+    ASSERT_TRUE(Enter(Saved("mod")));
+    mods::LoadModWeapons(ws, u"");
+    mods::CopyModToList(ws);
+    ws.savedGameName = u"mod";
+    doc.emplace(ws, mods::EditorSettings{});
+    window.emplace(*doc, std::u16string());
+    window->SetLoadNotes(editor::LoadNotes(ws));
+    window->show();
+
+    const auto* status = window->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    const auto* label = status->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QString gun = QString::fromStdString(tmp.Host(Weapons("mod") + "/Gun/Gun.INI"));
+    const QStringList parts = label->text().split(QStringLiteral("  |  "));
+    ASSERT_EQ(parts.size(), 4) << label->text().toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("1 weapon"));
+    EXPECT_EQ(
+        parts[3].split(QStringLiteral("; ")),
+        (QStringList{QStringLiteral("skipped folder NUL: the name is a reserved device name"),
+                     QStringLiteral("Skipping include Missing.ini from %1: it was not found").arg(gun),
+                     QStringLiteral("Skipping include Gun.INI from %1: it is already being loaded").arg(gun),
+                     QString::fromStdString(data) + QStringLiteral(" is a FIFO, not a regular file")}));
 }
 
 TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {

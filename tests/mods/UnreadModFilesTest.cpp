@@ -80,6 +80,49 @@ TEST_F(UnreadModFilesTest, IncludesAWeaponFolderLeavesOutAreLoadWarnings) {
     EXPECT_TRUE(ws.unreadPaths.empty()) << "a missing or looping include is no unread file";
 }
 
+// A weapon folder whose main file reads but whose data file cannot be read holds a weapon nobody
+// has seen. It used to go missing in silence, and the next save retired its folder as if the
+// weapon had been deleted.
+TEST_F(UnreadModFilesTest, AFolderWhoseDataFileCannotBeReadIsNamedAndKeptBySaves) {
+    InstallGame(2);
+    tree.WriteSavedGame(Saved("mod"), "");
+    sv2::testing::ModTreeBuilder::FolderFiles files;
+    files.extraIniTextAfter = "#include Missing.ini\r\n#include Gun.INI\r\n";
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f), files);
+    tree.WriteWeaponFolder(Weapons("mod"), "Pod", *MakeWeapon(2, u"Pod", 60.0f));
+    fs::remove(W("Gun/Gun_data.INI"));
+    ASSERT_EQ(::mkfifo(W("Gun/Gun_data.INI").c_str(), 0644), 0);
+    const std::string mainFile = tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI");
+
+    ASSERT_TRUE(Enter(Saved("mod")));
+    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO data file",
+                                 [&] { mods::LoadModWeapons(ws, u""); });
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"Pod"}));
+    const std::u16string from = u" from " + platform::Utf8ToUtf16(W("Gun/Gun.INI").string()) + u": ";
+    EXPECT_EQ(ws.loadWarnings, (Names_t{u"Skipping include Missing.ini" + from + u"it was not found",
+                                        u"Skipping include Gun.INI" + from + u"it is already being loaded",
+                                        platform::Utf8ToUtf16(W("Gun/Gun_data.INI").string()) +
+                                            u" is a FIFO, not a regular file"}));
+    EXPECT_EQ(ws.unreadPaths, Names_t{tmp.Internal(Weapons("mod") + "/Gun/Gun_data.INI")});
+
+    // Removing a stock weapon makes the save write a list file and retire what left the list: Gun
+    // is not in the list, yet its folder is kept as it is.
+    mods::CopyModToList(ws);
+    ws.list.Take(0);
+    framework::SaveChangesPrompt prompt;
+    prompt.SetModified(true);
+    const mods::SaveOutcome outcome =
+        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving a mod with a FIFO data file",
+                                     [&] { return mods::SaveToModFolder(ws, prompt); });
+    EXPECT_TRUE(outcome.listFileWritten);
+    EXPECT_TRUE(outcome.retiredFolders.empty());
+    EXPECT_EQ(outcome.keptFiles, Names_t{u"Gun\\Gun.INI"});
+    EXPECT_EQ(tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI"), mainFile);
+    EXPECT_FALSE(fs::exists(W("Gun/Gun_deleted.BAK")));
+    EXPECT_TRUE(IsFifo(W("Gun/Gun_data.INI")));
+    EXPECT_TRUE(prompt.IsModified()) << "a save that left a weapon behind is not a full save";
+}
+
 TEST_F(UnreadModFilesTest, FoldersDifferingOnlyInCaseAreNamed) {
     InstallGame(1);
     tree.WriteSavedGame(Saved("mod"), "");
