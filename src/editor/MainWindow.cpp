@@ -197,6 +197,9 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(true);
     m_statusText = new QLabel(this);
+    // Load notes name files by their full paths and can run long: they are cut at the window's
+    // edge rather than making the window wider than the screen, and shown whole in the tooltip.
+    m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_status->addWidget(m_statusText, 1);
 
     auto* outer = new QVBoxLayout(this);
@@ -255,6 +258,9 @@ QPushButton* MainWindow::Button(int id) const {
 
 void MainWindow::SetLoadNotes(QString notes) {
     m_loadNotes = std::move(notes);
+    // As rich text, so that the tooltip wraps its lines.
+    m_statusText->setToolTip(
+        m_loadNotes.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(m_loadNotes.toHtmlEscaped()));
     UpdateStatus();
 }
 

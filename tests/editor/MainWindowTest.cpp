@@ -249,6 +249,9 @@ TEST_F(MainWindowTest, TheStatusBarNamesWhatTheLoadLeftOut) {
                      QStringLiteral("Skipping include Missing.ini from %1: it was not found").arg(gun),
                      QStringLiteral("Skipping include Gun.INI from %1: it is already being loaded").arg(gun),
                      QString::fromStdString(data) + QStringLiteral(" is a FIFO, not a regular file")}));
+    // Notes this long are cut at the window's edge instead of widening it; the tooltip has them.
+    EXPECT_LE(window->minimumSizeHint().width(), window->width());
+    EXPECT_TRUE(label->toolTip().contains(QString::fromStdString(data).toHtmlEscaped()));
 }
 
 TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {
