@@ -169,15 +169,9 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
             workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
             continue;
         }
-        switch (walk.EnterWithReason(folder)) {
-        case SubfolderWalk::Entry::Entered:
-            break;
-        case SubfolderWalk::Entry::CannotEnter:
-            workspace.skippedFolders.push_back(
-                {folder, u"cannot be entered (a broken link, a link loop or no permission)"});
-            continue;
-        case SubfolderWalk::Entry::SeenAlready:
-            workspace.skippedFolders.push_back({folder, u"leads to a folder that was read already"});
+        if (const SubfolderWalk::Entry entry = walk.EnterWithReason(folder);
+            entry != SubfolderWalk::Entry::Entered) {
+            workspace.skippedFolders.push_back({folder, DescribeNotEntered(entry)});
             continue;
         }
         weapons::IniReadNotes notes;

@@ -26,10 +26,11 @@ public:
     [[nodiscard]] const std::vector<std::u16string>& Names() const { return m_names; }
     [[nodiscard]] const std::u16string& Folder() const { return m_folder; }
 
-    enum class Entry { Entered, CannotEnter, SeenAlready };
+    enum class Entry { Entered, CannotEnter, SeenAlready, PathTooLong };
     // Enters the named subfolder; otherwise the current directory is unchanged and the result says
-    // why: it cannot be entered (a dangling link, a loop, no permission), or it leads to a folder
-    // visited already.
+    // why: it cannot be entered (a dangling link, a loop, no permission), it leads to a folder
+    // visited already, or its path would be longer than the path limit (the game could not open
+    // it, so it is not entered even where the host could).
     Entry EnterWithReason(std::u16string_view name);
     bool Enter(std::u16string_view name) { return EnterWithReason(name) == Entry::Entered; }
     // Returns to the walked folder.
@@ -40,5 +41,9 @@ private:
     std::vector<std::u16string> m_names;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited; // device, node
 };
+
+// Why a subfolder was not entered, for the user ("its path is longer than the 259-character path
+// limit"); empty for Entered.
+std::u16string DescribeNotEntered(SubfolderWalk::Entry entry);
 
 } // namespace sv2::mods

@@ -164,6 +164,20 @@ TEST_F(ModLoaderTest, MixedLetterCaseOnDiskLoads) {
     EXPECT_FLOAT_EQ(ws.mod.At(2)->common.Mass, 340.0f);
 }
 
+// The host could open a weapon folder whose path is over the game's limit, but the game could
+// not: it is skipped, and the reason says which limit, not "no permission".
+TEST_F(ModLoaderTest, AWeaponFolderOverThePathLimitIsSkippedWithWhy) {
+    InstallGame(1);
+    const std::string longName(260 - tmp.Internal(Weapons("mod")).size(), 'x');
+    tmp.MakeFolders(Weapons("mod") + "/" + longName);
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    Load("mod", u"");
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
+    ASSERT_EQ(ws.skippedFolders.size(), 1u);
+    EXPECT_EQ(ws.skippedFolders[0].name, platform::Utf8ToUtf16(longName));
+    EXPECT_EQ(ws.skippedFolders[0].reason, u"its path is longer than the 259-character path limit");
+}
+
 } // namespace
 
 namespace {
