@@ -34,6 +34,10 @@ int RunSavedGames(const Arguments& args) {
     FolderDialogRun run(gameDir, userDir);
     if (!run.Ok())
         return 2;
+    for (const auto& skipped : run.Selection().SkippedSavedGames())
+        std::fprintf(stderr, "sv2-weapons: skipped saved game %s: %s\n",
+                     platform::Utf16ToUtf8(skipped.name).c_str(),
+                     platform::Utf16ToUtf8(skipped.reason).c_str());
     for (const mods::SavedGameRow& row : run.Selection().Rows())
         std::printf("%s\t%d\n", platform::Utf16ToUtf8(row.folderName).c_str(), row.weaponCount);
     return 0;

@@ -82,7 +82,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
     // A cancelled load goes back to the folder selection; loading wrote nothing.
     std::u16string chosen;
     for (;;) {
-        FolderSelectionWindow chooser(selection.Rows());
+        FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
         chosen.clear();
         if (screenshots) {
             Grab(chooser, *screenshots, QStringLiteral("folder-selection"));

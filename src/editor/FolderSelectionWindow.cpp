@@ -3,15 +3,33 @@
 #include "toolkit/QtText.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace sv2::editor {
 
-FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRow>& rows, QWidget* parent)
+namespace {
+
+// A folder name as a label may show it: a control character would break or fake a line.
+QString ShownName(std::u16string_view name) {
+    QString text = toolkit::ToQString(name);
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    return text;
+}
+
+} // namespace
+
+FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRow>& rows,
+                                             const std::vector<mods::ModWorkspace::SkippedFolder>& skipped,
+                                             QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(tr("Sky Vane 2 Weapons Editor"));
 
@@ -38,6 +56,24 @@ FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRo
     auto* label = new QLabel(tr("Please select the Saved Game Folder"), this);
     label->setBuddy(m_list);
 
+    // Folders the listing could not look into are named, so that none is missing without a word.
+    // A long name is shortened in its middle to the width of the Folder column (its start and end
+    // tell names apart best); the tooltip holds the whole text.
+    m_skippedNote = new QLabel(this);
+    m_skippedNote->setWordWrap(true);
+    const QFontMetrics metrics(m_skippedNote->font());
+    QStringList shown, whole;
+    for (const mods::ModWorkspace::SkippedFolder& folder : skipped) {
+        const QString name = ShownName(folder.name);
+        const QString reason = toolkit::ToQString(folder.reason);
+        shown << tr("Skipped saved game %1: %2")
+                     .arg(metrics.elidedText(name, Qt::ElideMiddle, m_list->columnWidth(0)), reason);
+        whole << tr("Skipped saved game %1: %2").arg(name, reason);
+    }
+    m_skippedNote->setText(shown.join(QLatin1Char('\n')));
+    m_skippedNote->setToolTip(whole.join(QLatin1Char('\n')));
+    m_skippedNote->setVisible(!skipped.empty());
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -46,6 +82,7 @@ FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_skippedNote);
     layout->addWidget(buttons);
     resize(420, 400);
     m_list->setFocus();

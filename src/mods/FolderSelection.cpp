@@ -14,8 +14,9 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     m_game = FindGameFolder(sources);
     ReadStockWeapons(m_workspace.stock);
     m_rows.clear();
+    m_skippedSavedGames.clear();
     if (!m_savedGamesRoot.empty())
-        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock);
+        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames);
 }
 
 bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {

@@ -29,6 +29,10 @@ public:
     void Start(std::u16string_view userFolder, const GameFolderSources& sources);
 
     [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }
+    // The saved-game folders the listing could not look into, each with why (see ListSavedGames).
+    [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& SkippedSavedGames() const {
+        return m_skippedSavedGames;
+    }
     [[nodiscard]] const GameFolderResult& Game() const { return m_game; }
     [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
     [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
@@ -49,6 +53,7 @@ private:
     GameFolderResult m_game;
     std::u16string m_savedGamesRoot;
     std::vector<SavedGameRow> m_rows;
+    std::vector<ModWorkspace::SkippedFolder> m_skippedSavedGames;
     bool m_started = false;
 };
 

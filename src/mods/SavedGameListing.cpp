@@ -80,14 +80,26 @@ int CountModWeapons(const weapons::WeaponArray& stock) {
 }
 
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
-                                         const weapons::WeaponArray& stock) {
+                                         const weapons::WeaponArray& stock,
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped) {
     std::vector<SavedGameRow> rows;
     if (!files::ChangeFolder(savedGamesRoot))
         return rows;
+    auto skip = [skipped](const std::u16string& folder, std::u16string reason) {
+        if (skipped != nullptr)
+            skipped->push_back({folder, std::move(reason)});
+    };
     SubfolderWalk walk;
     for (const std::u16string& folder : walk.Names()) {
-        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
+        if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
+            skip(folder, std::u16string(DescribeUnsafeName(unsafe)));
             continue;
+        }
+        if (const SubfolderWalk::Entry entry = walk.EnterWithReason(folder);
+            entry != SubfolderWalk::Entry::Entered) {
+            skip(folder, DescribeNotEntered(entry));
+            continue;
+        }
         if (files::FileExists(kOptionsFileName, files::kSourceDiskThenCatalogs)) {
             ini::IniFile options;
             options.Open(kOptionsFileName);

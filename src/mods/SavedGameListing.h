@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mods/ModWorkspace.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +57,13 @@ struct SavedGameRow {
 
 // The rows of the folder dialog, in the order the folder listing gives the saved-game folders:
 // every subfolder of savedGamesRoot that can be entered and has an Options.ini (disk or catalog)
-// that lists it for this editor, each with CountModWeapons of its mod root. Folders left out are
-// left out silently. The current directory ends in savedGamesRoot (when it can be entered).
+// that lists it for this editor, each with CountModWeapons of its mod root. A folder without such
+// an Options.ini is no mod of this game and is left out silently; one the listing cannot look
+// into (a name the game cannot use, a path over the path limit, a broken link, no permission, a
+// link to a saved game listed already) is added to skipped, when given, with why, in listing
+// order. The current directory ends in savedGamesRoot (when it can be entered).
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
-                                         const weapons::WeaponArray& stock);
+                                         const weapons::WeaponArray& stock,
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr);
 
 } // namespace sv2::mods

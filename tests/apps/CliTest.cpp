@@ -376,6 +376,23 @@ TEST_F(ModSaveCliTest, ReadingCommandsCreateNothingAndSayWhatTheyMissed) {
                             "/Inc/Inc.INI: it was not found\n"),
               std::string::npos)
         << list.err;
+    // Saved-game folders the listing cannot look into are named on standard error.
+    const std::string savedGames = "user/Keldrake";
+    const std::string overLimit(260 - platform::ToInternalPath(tmp.Host(savedGames)).size(), 'y');
+    tmp.MakeFolders(savedGames + "/NUL");
+    tmp.MakeFolders(savedGames + "/" + overLimit);
+    const ToolRun listing =
+        Tool({"saved-games", "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+    EXPECT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.out, "mod\t6\n");
+    EXPECT_NE(listing.err.find("sv2-weapons: skipped saved game NUL: the name is a reserved device name\n"),
+              std::string::npos)
+        << listing.err;
+    EXPECT_NE(listing.err.find("sv2-weapons: skipped saved game " + overLimit +
+                               ": its path is longer than the 259-character path limit\n"),
+              std::string::npos)
+        << listing.err;
+
     const std::string longName(250, 'x');
     const ToolRun tooLong =
         Tool({"mod", "list", longName, "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});

@@ -5,6 +5,9 @@
 #include "mods/SavedGameListing.h"
 #include "platform/FileSystem.h"
 
+#include <filesystem>
+#include <utility>
+
 namespace {
 
 using namespace sv2;
@@ -120,6 +123,31 @@ TEST_F(SavedGameListingTest, CountModWeaponsRestoresTheCurrentDirectory) {
     EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal("mod"));
     weapons::WeaponArray noStock;
     EXPECT_EQ(mods::CountModWeapons(noStock), 1);
+}
+
+// A saved-game folder the listing cannot look into used to be left out without a word, so a
+// modder could not tell it from one that holds no mod.
+TEST_F(SavedGameListingTest, FoldersTheListingCannotLookIntoAreNamedWithWhy) {
+    InstallGame(2);
+    const std::string root = "user/Keldrake";
+    const std::string longName(260 - tmp.Internal(root).size(), 'x');
+    for (const std::string& folder : {std::string("a_ok"), std::string("CON"), longName})
+        tree.WriteSavedGame(root + "/" + folder, "");
+    std::filesystem::create_directory_symlink(tmp.Path() / root / "a_ok", tmp.Path() / root / "b_again");
+
+    std::vector<mods::ModWorkspace::SkippedFolder> skipped;
+    const std::vector<SavedGameRow> rows = mods::ListSavedGames(tmp.Internal(root), ws.stock, &skipped);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].folderName, u"a_ok");
+    std::vector<std::pair<std::u16string, std::u16string>> named;
+    for (const auto& s : skipped)
+        named.emplace_back(s.name, s.reason);
+    EXPECT_EQ(named,
+              (std::vector<std::pair<std::u16string, std::u16string>>{
+                  {u"b_again", u"leads to a folder that was read already"},
+                  {u"CON", u"the name is a reserved device name"},
+                  {platform::Utf8ToUtf16(longName), u"its path is longer than the 259-character path limit"},
+              }));
 }
 
 TEST_F(SavedGameListingTest, NoRootGivesNoRows) {

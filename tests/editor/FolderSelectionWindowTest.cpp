@@ -1,0 +1,56 @@
+// The folder selection window on real widgets: the saved games it lists, and the note below the
+// list that names the folders the listing could not look into.
+#include "editor/FolderSelectionWindow.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sv2;
+
+TEST(FolderSelectionWindowTest, SkippedFoldersAreNamedBelowTheListLongNamesShortened) {
+    const std::u16string longName = u"campaign_" + std::u16string(200, u'x') + u"_end";
+    const std::vector<mods::SavedGameRow> rows = {{u"Campaign", 42}};
+    const std::vector<mods::ModWorkspace::SkippedFolder> skipped = {
+        {u"CON", u"the name is a reserved device name"},
+        {longName, u"its path is longer than the 259-character path limit"},
+        {u"two\nlines", u"the name contains a control character"},
+    };
+    editor::FolderSelectionWindow window(rows, skipped);
+    window.show();
+
+    ASSERT_EQ(window.List()->topLevelItemCount(), 1);
+    EXPECT_EQ(window.List()->topLevelItem(0)->text(0), QStringLiteral("Campaign"));
+    const QLabel* note = window.SkippedNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GT(note->geometry().top(), window.List()->geometry().bottom()) << "the note is below the list";
+
+    const QStringList lines = note->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << note->text().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Skipped saved game CON: the name is a reserved device name"));
+    // The long name keeps its start and its end, with an ellipsis in its middle.
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Skipped saved game campaign_")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[1].contains(QStringLiteral("_end: its path is longer than the 259-character path limit")));
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    EXPECT_LT(lines[1].size(), 120);
+    EXPECT_EQ(lines[2],
+              QStringLiteral("Skipped saved game two?lines: the name contains a control character"));
+    // The tooltip holds the whole text, and the window stays as wide as it was made.
+    EXPECT_TRUE(note->toolTip().contains(QString::fromStdU16String(longName) + QStringLiteral(": its path")));
+    EXPECT_LE(window.minimumSizeHint().width(), window.width());
+}
+
+TEST(FolderSelectionWindowTest, WithNothingSkippedThereIsNoNote) {
+    editor::FolderSelectionWindow window({{u"Campaign", 42}});
+    window.show();
+    EXPECT_FALSE(window.SkippedNote()->isVisible());
+    EXPECT_EQ(window.Chosen(), u"Campaign");
+}
+
+} // namespace
