@@ -15,6 +15,7 @@
 #include "weapons/WeaponListFile.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace sv2::mods {
@@ -168,6 +169,12 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
                            [path](const std::u16string& p) { return platform::EqualsNoCase(p, path); });
     };
     auto unread = [&](std::u16string_view path) { return among(workspace.unreadPaths, path); };
+    auto unreadFolder = [&](std::u16string_view folder) {
+        const std::u16string folderPath = Join(weaponsFolder, folder);
+        return among(workspace.unreadWeaponFolders, folderPath) ||
+               unread(Join(folderPath, WeaponIniFileName(folder))) ||
+               unread(Join(folderPath, WeaponDataFileName(folder)));
+    };
     auto add = [&plan](SaveAction::Kind kind, std::u16string path, std::u16string shown) -> SaveAction& {
         SaveAction action;
         action.kind = kind;
@@ -191,22 +198,22 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     // 2. Retire the folders of weapons that left the list. Every folder is entered in listing
     // order, as the load entered them, so a link to a folder already seen is passed over here
     // just as the load passed over it.
-    std::unordered_set<std::u16string> folderNames;
+    // The weapon folders by name key, each with its name as on disk.
+    std::unordered_map<std::u16string, std::u16string> folderNames;
     if (weaponsExist) {
         files::PushFolder();
         if (files::ChangeFolder(weaponsFolder)) {
             SubfolderWalk walk;
             for (const std::u16string& folder : walk.Names()) {
                 if (IsSafeWeaponFolderName(folder))
-                    folderNames.insert(WeaponNameKey(folder));
+                    folderNames.emplace(WeaponNameKey(folder), folder);
             }
             for (const std::u16string& folder : walk.Names()) {
                 if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
                     continue;
                 const std::u16string iniName = WeaponIniFileName(folder);
                 const std::u16string folderPath = Join(weaponsFolder, folder);
-                if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
-                    (unread(Join(folderPath, iniName)) || among(workspace.unreadWeaponFolders, folderPath))) {
+                if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() && unreadFolder(folder)) {
                     plan.keptFiles.push_back(Relative(folder, iniName));
                 } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
                            files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
@@ -231,7 +238,9 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
         const int at = index++;
         const std::u16string name(WeaponName(*record));
         const UnsafeNameReason unsafe = CheckWeaponFolderName(name);
-        const bool hasFolder = unsafe == UnsafeNameReason::None && folderNames.contains(WeaponNameKey(name));
+        const auto folder =
+            unsafe == UnsafeNameReason::None ? folderNames.find(WeaponNameKey(name)) : folderNames.end();
+        const bool hasFolder = folder != folderNames.end();
 
         const int modAt = modIndex.Find(name);
         const weapons::WeaponRecord* modRecord = modAt >= 0 ? workspace.mod.At(modAt) : nullptr;
@@ -248,7 +257,12 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
         const bool folderKeepsIt = sameAsMod && hasFolder &&
                                    workspace.modFromFolder.size() > static_cast<std::size_t>(modAt) &&
                                    workspace.modFromFolder[static_cast<std::size_t>(modAt)];
-        const bool writtenToFolder = write && unsafe == UnsafeNameReason::None;
+        // A folder the load could not read is not written over either; the weapon is then kept by
+        // the list file, as one that cannot have a folder is.
+        const bool folderUnread = write && hasFolder && unreadFolder(folder->second);
+        if (folderUnread)
+            plan.keptFiles.push_back(Relative(folder->second, WeaponIniFileName(folder->second)));
+        const bool writtenToFolder = write && unsafe == UnsafeNameReason::None && !folderUnread;
         if (!writtenToFolder && !folderKeepsIt && !sameAsStock)
             keptNowhere = true;
         if (write && unsafe != UnsafeNameReason::None)
@@ -257,7 +271,7 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
             writes.push_back(at);
             if (!hasFolder) {
                 add(SaveAction::Kind::MakeFolder, Join(weaponsFolder, name), name).weaponName = name;
-                folderNames.insert(WeaponNameKey(name));
+                folderNames.emplace(WeaponNameKey(name), name);
             }
         }
     }

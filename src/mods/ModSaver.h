@@ -96,8 +96,10 @@ struct ModSavePlan {
 //      namesake at the start of the mod's list, from the stock weapon of its name) gets its folder,
 //      its main INI file (the file's other sections kept, section WeaponData first, ObjectFullName
 //      and ObjectDataFile set) and its data file.
-// A weapon whose name cannot be a folder name is never used as a path (skippedWeapons). The
-// current directory is left as it was.
+// A weapon whose name cannot be a folder name is never used as a path (skippedWeapons). What the
+// load could not read (its files, and weapon folders whose weapon it could not read) is neither
+// retired nor written over (keptFiles); a weapon whose folder is such is kept by the list file.
+// The current directory is left as it was.
 ModSavePlan PlanModSave(const ModWorkspace& workspace);
 
 // Told (done, total) before each step of a save's plan, done counting the steps already taken, and

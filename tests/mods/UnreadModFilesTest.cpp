@@ -7,6 +7,7 @@
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
 #include "platform/Deadline.h"
+#include "weapons/WeaponListFile.h"
 
 #include <sys/stat.h>
 
@@ -121,6 +122,43 @@ TEST_F(UnreadModFilesTest, AFolderWhoseDataFileCannotBeReadIsNamedAndKeptBySaves
     EXPECT_FALSE(fs::exists(W("Gun/Gun_deleted.BAK")));
     EXPECT_TRUE(IsFifo(W("Gun/Gun_data.INI")));
     EXPECT_TRUE(prompt.IsModified()) << "a save that left a weapon behind is not a full save";
+}
+
+// A weapon written under the name of a folder the load could not read would replace that
+// folder's files, whose weapon nobody has seen (a data file without read permission may well hold
+// one). The save writes the weapon into the list file instead and leaves the folder alone.
+TEST_F(UnreadModFilesTest, AWeaponIsNotWrittenOverAFolderTheLoadCouldNotRead) {
+    InstallGame(1);
+    tree.WriteSavedGame(Saved("mod"), "");
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    fs::remove(W("Gun/Gun_data.INI"));
+    ASSERT_EQ(::mkfifo(W("Gun/Gun_data.INI").c_str(), 0644), 0);
+    const std::string mainFile = tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI");
+    ASSERT_TRUE(Enter(Saved("mod")));
+    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO data file",
+                                 [&] { mods::LoadModWeapons(ws, u""); });
+    ASSERT_EQ(Names(ws.mod), Names_t{u"StockA"});
+
+    mods::CopyModToList(ws);
+    ws.list.Append(MakeWeapon(3, u"gun", 95.0f));
+    framework::SaveChangesPrompt prompt;
+    prompt.SetModified(true);
+    const mods::ModSavePlan plan = mods::PlanModSave(ws);
+    for (const mods::SaveAction& action : plan.actions)
+        EXPECT_NE(action.kind, mods::SaveAction::Kind::WriteWeapon) << platform::Utf16ToUtf8(action.shown);
+    const mods::SaveOutcome outcome =
+        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving over a FIFO data file",
+                                     [&] { return mods::ExecuteModSave(plan, ws, prompt); });
+    EXPECT_TRUE(outcome.writtenWeapons.empty());
+    EXPECT_EQ(outcome.keptFiles, Names_t{u"Gun\\Gun.INI"}) << "named as on disk";
+    EXPECT_TRUE(outcome.listFileWritten) << "the new weapon is kept by the list file";
+    weapons::WeaponArray saved;
+    ASSERT_TRUE(Enter(Weapons("mod")));
+    ASSERT_EQ(weapons::ReadWeaponListFile(files::kSourceDiskOnly, saved, 0), 1);
+    EXPECT_EQ(Names(saved), (Names_t{u"StockA", u"gun"}));
+    EXPECT_EQ(tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI"), mainFile);
+    EXPECT_TRUE(IsFifo(W("Gun/Gun_data.INI")));
+    EXPECT_TRUE(prompt.IsModified());
 }
 
 TEST_F(UnreadModFilesTest, FoldersDifferingOnlyInCaseAreNamed) {
