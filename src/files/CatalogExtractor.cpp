@@ -1,6 +1,8 @@
 #include "files/CatalogExtractor.h"
 
 #include "files/Catalog.h"
+#include "files/PathUtils.h"
+#include "files/StringUtils.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 
@@ -47,12 +49,34 @@ bool SafeEntryPath(std::u16string_view name, std::vector<std::u16string>& parts)
     return !parts.empty();
 }
 
+namespace {
+
+// The path an entry is written to below root, joined part by part, and the lengths of the paths of
+// its folders (outermost first). False when the path would pass the path limit: the game could not
+// open the file there, and a cut path would name some other file.
+bool EntryTargetPath(std::u16string_view root, const std::vector<std::u16string>& parts, std::u16string& path,
+                     std::vector<std::size_t>& folderEnds) {
+    path.assign(root);
+    folderEnds.clear();
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (!AppendPathComponent(path, kMaxPath, parts[k]))
+            return false;
+        if (k + 1 < parts.size())
+            folderEnds.push_back(path.size());
+    }
+    return true;
+}
+
+} // namespace
+
 CatalogExtractResult ExtractAllEntries(Catalog& catalog, std::u16string_view outputFolder) {
     CatalogExtractResult result;
     const std::u16string root(outputFolder);
     if (!platform::FolderExists(root))
         platform::CreateFolder(root);
     std::vector<std::u16string> parts;
+    std::vector<std::size_t> folderEnds;
+    std::u16string path;
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < catalog.EntryCount(); ++i) {
         const std::u16string name(catalog.EntryName(i));
@@ -60,15 +84,12 @@ CatalogExtractResult ExtractAllEntries(Catalog& catalog, std::u16string_view out
             result.refused.push_back(name);
             continue;
         }
-        std::u16string path = root;
-        bool ok = true;
-        for (std::size_t k = 0; k + 1 < parts.size() && ok; ++k) {
-            path += u'\\';
-            path += parts[k];
-            ok = platform::FolderExists(path) || platform::CreateFolder(path);
+        // The whole path is checked before any of its folders is made.
+        bool ok = EntryTargetPath(root, parts, path, folderEnds);
+        for (std::size_t k = 0; k < folderEnds.size() && ok; ++k) {
+            const std::u16string_view folder(path.data(), folderEnds[k]);
+            ok = platform::FolderExists(folder) || platform::CreateFolder(folder);
         }
-        path += u'\\';
-        path += parts.back();
         if (ok && ReadWholeEntry(catalog, i, bytes) && platform::WriteFileAtomically(path, bytes))
             ++result.written;
         else

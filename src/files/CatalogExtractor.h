@@ -22,12 +22,14 @@ bool SafeEntryPath(std::u16string_view name, std::vector<std::u16string>& parts)
 struct CatalogExtractResult {
     int written = 0;
     std::vector<std::u16string> refused; // names that would leave the output folder
-    std::vector<std::u16string> failed;  // names that could not be read or written
+    std::vector<std::u16string> failed;  // names that could not be read or written, or whose
+                                         // path would pass the path limit
 };
 
 // Writes every entry of a loaded catalog below outputFolder (an internal path; created when
 // missing, one level), creating the entries' folders. Unsafe names are refused and the rest are
-// still written; files are replaced whole or not at all.
+// still written; files are replaced whole or not at all. Paths are joined by AppendPathComponent
+// and held to its limit: an entry whose path would pass it fails, and no folder is made for it.
 CatalogExtractResult ExtractAllEntries(Catalog& catalog, std::u16string_view outputFolder);
 
 } // namespace sv2::files

@@ -229,7 +229,6 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
     if (!m_loaded || extension.size() >= kMaxPath ||
         m_extensionKeys.find(FoldKeyInto(extension, folded)) == m_extensionKeys.end())
         return 0;
-    const std::u16string_view fileName = FileNamePart(name);
     if (withFolder) {
         const std::size_t slash = name.rfind(u'\\');
         if (m_folders.empty() || slash == std::u16string_view::npos)
@@ -246,12 +245,14 @@ int Catalog::FindFile(std::u16string_view name, std::u16string_view extension, i
         }
         if (best < 0)
             return 0;
+        // The candidate is the catalog folder followed by the name's last backslash and file name.
+        // Joined with that backslash, a folder that itself ends in one (an entry stored with a
+        // doubled backslash) still gets its own. A candidate past the path limit names no entry.
         m_candidate = m_folders[static_cast<std::size_t>(best)];
-        m_candidate += u'\\';
-        m_candidate += fileName;
-        m_foundEntry = Lookup(m_candidate);
+        m_foundEntry =
+            AppendPathComponent(m_candidate, kMaxPath, name.substr(slash)) ? Lookup(m_candidate) : -1;
     } else {
-        m_foundEntry = Lookup(fileName);
+        m_foundEntry = Lookup(FileNamePart(name));
     }
     m_found = m_foundEntry >= 0;
     return m_found ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +70,39 @@ TEST(CatalogExtractorTest, RefusesEscapingNamesAndExtractsTheRest) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2u);
+}
+
+// Entry paths are held to the path limit (259 units before the terminator): an entry whose path
+// would pass it fails, nothing is written at a cut path and no folder is made for it.
+TEST(CatalogExtractorTest, EntriesPastThePathLimitFail) {
+    TempFolder folder;
+    // An output folder of 150 units, so that names within the format's own limit reach past it.
+    const std::size_t base = folder.Internal().size() + 1;
+    ASSERT_LT(base, 140u);
+    const std::string outName = "out" + std::string(150 - base - 3, 'o');
+    folder.MakeFolders(outName);
+    const std::u16string out = folder.Internal(outName);
+    ASSERT_EQ(out.size(), 150u);
+
+    const std::u16string fits = u"D\\" + std::u16string(102, u'F') + u".TXT"; // 150 + 1 + 108 = 259 units
+    const std::u16string over = u"E\\" + std::u16string(103, u'G') + u".TXT"; // 260 units
+    const std::u16string deep = std::u16string(110, u'H') + u"\\X.TXT";       // its folder alone: 261
+    const auto archive =
+        MakeCatalog({}, {{fits, BytesOf("fits")}, {over, BytesOf("over")}, {deep, BytesOf("deep")}});
+    Catalog catalog;
+    ASSERT_EQ(catalog.ReadDirectoryFromMemory(archive, u"X.CAT"), 1);
+    CatalogExtractResult result = ExtractAllEntries(catalog, out);
+
+    EXPECT_EQ(result.written, 1);
+    EXPECT_TRUE(result.refused.empty());
+    std::sort(result.failed.begin(), result.failed.end());
+    EXPECT_EQ(result.failed, (std::vector<std::u16string>{over, deep}));
+    EXPECT_EQ(folder.ReadFile(outName + "/D/" + std::string(102, 'F') + ".TXT"), "fits");
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path() / outName))
+        made.push_back(entry.path().lexically_relative(folder.Path() / outName).string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"D", "D/" + std::string(102, 'F') + ".TXT"}));
 }
 
 } // namespace

@@ -530,10 +530,12 @@ TEST(CatalogTest, FindFileFolderRules) {
     const Bytes archive = MakeCatalog(options, {{u"WEAPONS\\X.INI", BytesOf("short folder")},
                                                 {u"OBJECTS\\WEAPONS\\X.INI", BytesOf("long folder")},
                                                 {u"OBJECTS\\WEAPONS\\Y.INI", BytesOf("y")},
-                                                {u"BARE.INI", BytesOf("bare")}});
+                                                {u"BARE.INI", BytesOf("bare")},
+                                                {u"ODD\\\\Z.INI", BytesOf("doubled")}});
     Catalog catalog;
     ASSERT_EQ(catalog.ReadDirectoryFromMemory(archive, u"F.CAT"), 1);
-    EXPECT_EQ(catalog.Folders(), (std::vector<std::u16string>{u"WEAPONS", u"OBJECTS\\WEAPONS", u".\\"}));
+    EXPECT_EQ(catalog.Folders(),
+              (std::vector<std::u16string>{u"WEAPONS", u"OBJECTS\\WEAPONS", u".\\", u"ODD\\"}));
     struct Case {
         std::u16string name;
         int withFolder;
@@ -549,6 +551,11 @@ TEST(CatalogTest, FindFileFolderRules) {
         {u"BARE.INI", 1, 0, ""},                                      // no folder part
         {u"OBJECTS\\WEAPONS\\X.DAT", 1, 0, ""},                       // extension not held
         {u"x.ini", 0, 0, ""},
+        {u"C:\\ODD\\\\Z.INI", 1, 1, "doubled"}, // folder ODD\ and then the name's own backslash
+        {u"ODD\\Z.INI", 1, 0, ""},
+        // The path limit holds for the candidate, not for the name it comes from.
+        {std::u16string(300, u'P') + u"\\WEAPONS\\X.INI", 1, 1, "short folder"},
+        {u"WEAPONS\\" + std::u16string(260, u'Q') + u".INI", 1, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.name));
