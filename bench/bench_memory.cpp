@@ -8,6 +8,12 @@
 // not count for the next. The peak is the kernel's high-water mark (VmHWM), reset before the load
 // through /proc/self/clear_refs; the heap in use is what malloc reports (mallinfo2), which does not
 // depend on whether the allocator has handed freed pages back to the system yet.
+//
+// glibc keeps a per-thread cache of freed small blocks that mallinfo2 still counts as in use: with
+// it, the "heap left" of a first round was that cache (a few KB), not blocks the program still held.
+// So the benchmark re-executes itself with the cache switched off (GLIBC_TUNABLES); the heap left
+// is then the program's own blocks. The resident sizes are those of an allocator without that
+// cache; they differ from a normal run's by well under 100 KB.
 
 #include "WeaponIniText.h"
 #include "files/Catalog.h"
@@ -26,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,9 +114,25 @@ std::u16string Internal(const fs::path& p) {
     return sv2::platform::ToInternalPath(p.string());
 }
 
+// Runs the program again with glibc's per-thread cache switched off, unless that is done already.
+// Returns only when it cannot (the benchmark then runs as it is and says so).
+void ReExecWithoutThreadCache(char** argv) {
+    constexpr const char* kTunable = "glibc.malloc.tcache_count=0";
+    const char* current = std::getenv("GLIBC_TUNABLES");
+    if (current != nullptr && std::string_view(current).find(kTunable) != std::string_view::npos)
+        return;
+    const std::string tunables = current != nullptr && *current != '\0'
+                                     ? std::string(current) + ":" + kTunable
+                                     : std::string(kTunable);
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::printf("Could not switch glibc's per-thread cache off: heap left includes it.\n");
+}
+
 } // namespace
 
-int main() {
+int main(int /*argc*/, char** argv) {
+    ReExecWithoutThreadCache(argv);
     std::string pattern = (fs::temp_directory_path() / "sv2-bench-memory-XXXXXX").string();
     const fs::path folder = ::mkdtemp(pattern.data());
 
@@ -182,7 +205,8 @@ int main() {
         {"catalog, 50,000 entries", folder / "BENCH.CAT", catalog(folder / "BENCH.CAT"), smallCatalog},
     };
 
-    std::printf("Resident sizes in KB against the size before the load; heap left in bytes.\n");
+    std::printf("Resident sizes in KB against the size before the load; heap left in bytes (glibc's\n"
+                "per-thread cache off).\n");
     std::printf("%-22s %s %9s %9s %9s %7s %9s %11s\n", "case", "#", "file", "loaded", "peak", "ratio",
                 "closed", "heap left");
     bool ok = true;
