@@ -8,6 +8,7 @@
 #include "framework/TextFormat.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
+#include "platform/FreedMemory.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -150,8 +151,19 @@ private:
     bool m_atEnd = false;
 };
 
+namespace {
+// Entries from which closing a catalog hands the freed memory back to the system (see
+// platform::ReturnFreedMemory): a directory of about a megabyte. Smaller catalogs are mounted and
+// closed often, and what they free is soon used again.
+constexpr int kBigCatalogEntries = 10000;
+} // namespace
+
 Catalog::Catalog() = default;
-Catalog::~Catalog() = default;
+
+Catalog::~Catalog() {
+    // Through Discard, so that a big catalog's memory is freed before it is handed back.
+    Discard();
+}
 
 std::u16string_view Catalog::EntryName(int index) const {
     const CatalogEntry& e = m_entries[static_cast<std::size_t>(index)];
@@ -168,11 +180,12 @@ bool Catalog::Reset() {
 }
 
 void Catalog::Discard() {
+    const bool big = m_entryCount >= kBigCatalogEntries;
     if (m_archive)
         m_archive->Close();
     m_archive.reset();
-    m_fileName.clear();
-    m_path.clear();
+    FreeStorage(m_fileName);
+    FreeStorage(m_path);
     m_header = CatalogHeader{};
     m_loaded = false;
     m_scrambled = false;
@@ -183,22 +196,24 @@ void Catalog::Discard() {
     m_largestEntry = 0;
     m_catalogNumber = -1;
     m_scramble = CatalogScramble{};
-    m_entries = {};
+    FreeStorage(m_entries);
     m_entryCount = 0;
     m_entryTable = 0;
     m_directory.reset();
-    m_namePool = {};
+    FreeStorage(m_namePool);
     m_anyComma = false;
-    m_extensions = {};
-    m_extensionKeys = {};
-    m_folders = {};
-    m_folderKeys = {};
-    m_folderExact = {};
-    m_candidate = {};
-    m_folderLengths = {};
+    FreeStorage(m_extensions);
+    FreeStorage(m_extensionKeys);
+    FreeStorage(m_folders);
+    FreeStorage(m_folderKeys);
+    FreeStorage(m_folderExact);
+    FreeStorage(m_candidate);
+    FreeStorage(m_folderLengths);
     m_index.Clear();
     std::fill(std::begin(m_lowPrefix), std::end(m_lowPrefix), u'\0');
     std::fill(std::begin(m_highPrefix), std::end(m_highPrefix), u'\0');
+    if (big)
+        platform::ReturnFreedMemory();
 }
 
 int Catalog::ReadDirectory(std::u16string_view path) {

@@ -145,6 +145,8 @@ private:
     class DirectoryReader;
 
     int Load(std::unique_ptr<CatalogArchive> archive, std::u16string_view fileName, std::u16string_view path);
+    // Closes the archive and frees everything the mount made, storage included; after a big
+    // catalog the freed memory is handed back to the system.
     void Discard();
     // Takes the entries and their names from the directory bytes and builds what depends on them.
     // Running out of memory there throws std::bad_alloc.

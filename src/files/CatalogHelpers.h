@@ -20,6 +20,12 @@ constexpr std::int64_t kMinExtensionRecord = 5;
 // How far ahead of the record being checked the directory bytes are fetched into the cache.
 constexpr std::size_t kPrefetchAhead = 1024;
 
+// Empties a container and frees its storage. Assigning {} or clearing keeps the storage, and
+// libstdc++ keeps a string's buffer even when an empty string is moved into it.
+template <typename T> void FreeStorage(T& container) {
+    T().swap(container);
+}
+
 inline std::uint32_t LoadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;

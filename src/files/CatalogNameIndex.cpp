@@ -57,9 +57,10 @@ std::vector<std::int32_t> CatalogNameIndex::InsertionRanks(int n) {
 }
 
 void CatalogNameIndex::Clear() {
-    m_names.clear();
-    m_left.clear();
-    m_right.clear();
+    // The storage goes too: a closed catalog holds nothing.
+    std::vector<std::u16string_view>().swap(m_names);
+    std::vector<std::int32_t>().swap(m_left);
+    std::vector<std::int32_t>().swap(m_right);
     m_root = -1;
 }
 

@@ -28,6 +28,7 @@ class CatalogNameIndex final {
 public:
     // names[i] is the name of entry i; the views must stay valid while the index is used.
     void Build(std::span<const std::u16string_view> names);
+    // Empties the index and frees its storage.
     void Clear();
     // The entry whose name equals name ignoring case (platform::EqualsNoCase), found by walking
     // from the root; -1 when there is none.

@@ -6,6 +6,7 @@
 #include "ini/IniSupport.h"
 #include "ini/IniText.h"
 #include "ini/LineScan.h"
+#include "platform/FreedMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,6 +29,11 @@ namespace {
 // The piece of a Windows-1252 file read and converted at a time: small enough to stay in the
 // processor's caches, large enough that the reads cost little.
 constexpr std::size_t kAnsiChunk = std::size_t{64} << 10;
+
+// Text from which closing a document hands the freed memory back to the system (see
+// platform::ReturnFreedMemory): a weapon list of about a thousand weapons. Smaller documents are
+// opened and closed often, and what they free is soon used again.
+constexpr std::size_t kBigDocumentUnits = (std::size_t{2} << 20) / sizeof(char16_t);
 
 // How a loaded file is told apart on the include chain: the file it stands for.
 std::u16string IncludeKey(std::u16string_view name) {
@@ -154,6 +160,7 @@ void IniFile::Warn(std::u16string text) {
 }
 
 void IniFile::Close() {
+    const bool big = m_pool.Capacity() >= kBigDocumentUnits;
     ResetContent();
     m_path.clear();
     m_warnings.clear();
@@ -163,6 +170,8 @@ void IniFile::Close() {
     m_writeDefaults = 0;
     m_source = 0;
     m_open = false;
+    if (big)
+        platform::ReturnFreedMemory();
 }
 
 void IniFile::ResetContent() {

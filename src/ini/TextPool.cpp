@@ -55,9 +55,13 @@ void TextPool::Reserve(std::size_t units) {
 }
 
 void TextPool::Adopt(platform::MemoryBlock block) {
-    // Keep the block being filled last so later additions still go there.
+    // The block counts as full: nothing more goes into it, and its text counts in the capacity.
     Block b;
     b.memory = std::move(block);
+    b.data = reinterpret_cast<char16_t*>(b.memory.data());
+    b.size = b.memory.size() / sizeof(char16_t);
+    b.used = b.size;
+    // Keep the block being filled last so later additions still go there.
     if (m_blocks.empty())
         m_blocks.push_back(std::move(b));
     else

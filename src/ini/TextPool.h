@@ -34,6 +34,7 @@ public:
     // one block).
     void Reserve(std::size_t units);
     // Takes over a block filled by the caller (a loaded UTF-16 file); its text stays where it is.
+    // The block counts as full in the capacity.
     void Adopt(platform::MemoryBlock block);
 
     // Frees every block.
