@@ -339,6 +339,34 @@ TEST_F(FileManagerTest, UnmountWithOpenHandleIsDeferred) {
     EXPECT_EQ(fm.Read(h2, buf, 4), 0);
 }
 
+// Clearing the cache works on the cache folder's files by their full paths: it leaves the current
+// directory and the directory stack alone (the changed flag stays clear), and a current directory
+// too long for the stack does not stop it.
+TEST_F(FileManagerTest, ClearCacheLeavesTheCurrentDirectoryAlone) {
+    fm.SetCacheFolder(Path("cache"));
+    fm.EnableCache(1);
+    const auto cached = [&] { return std::filesystem::exists(folder.Path() / "cache/DATA.TXT"); };
+
+    ASSERT_EQ(fm.WriteCacheFile(u"DATA.TXT", "cached", 6), 1);
+    folder.MakeFolders("work");
+    folder.Enter("work");
+    ASSERT_EQ(fm.PushDirectory(), 1); // clears the changed flag
+    fm.ClearCache();
+    EXPECT_FALSE(cached());
+    EXPECT_FALSE(fm.DirectoryChanged());
+    EXPECT_EQ(fm.DirectoryStackDepth(), 1);
+    EXPECT_EQ(sv2::platform::GetCurrentFolder(), Path("work"));
+    fm.PopDirectory();
+
+    ASSERT_EQ(fm.WriteCacheFile(u"DATA.TXT", "cached", 6), 1);
+    const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    folder.MakeFolders(deep);
+    folder.Enter(deep);
+    fm.ClearCache();
+    EXPECT_FALSE(cached());
+    EXPECT_EQ(sv2::platform::GetCurrentFolder(), Path(deep));
+}
+
 TEST_F(FileManagerTest, DirectoryStackGrowsAndRefuses) {
     folder.MakeFolders("sub");
     folder.Enter();
