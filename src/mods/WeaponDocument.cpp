@@ -9,6 +9,7 @@
 #include "mods/WeaponNameIndex.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileIo.h"
+#include "platform/FreedMemory.h"
 #include "platform/TextEncoding.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponIniWriter.h"
@@ -22,6 +23,8 @@ namespace sv2::mods {
 
 namespace {
 
+// Weapons from which closing the document hands the freed memory back (about 2 MB of records).
+constexpr int kBigList = 1000;
 constexpr std::u16string_view kEditorCaption = u"Sky Vane 2 Weapons Editor";
 constexpr std::u16string_view kDefaultFilePath = u"WeaponData.INI";
 constexpr std::u16string_view kCopyPrefix = u"Copy of ";
@@ -311,8 +314,13 @@ bool WeaponDocument::Close(SaveAnswer answer) {
     if (!SettleUnsavedChanges(answer))
         return false;
     WriteEditorSettings(m_settings);
+    const bool big = Count() >= kBigList;
     ReplaceList({});
     m_selection = -1;
+    // The editing run is over: what a big list held goes back to the system instead of staying
+    // with the process until it ends.
+    if (big)
+        platform::ReturnFreedMemory();
     return true;
 }
 

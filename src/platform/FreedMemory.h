@@ -12,7 +12,7 @@ namespace sv2::platform {
 //
 // The walk costs a few milliseconds after a big load, and memory given back is faulted in again by
 // the next load, so callers use it only after freeing a great deal at once: closing a big
-// document, catalog or weapon list.
+// document or catalog, or the end of an editing run.
 void ReturnFreedMemory();
 
 } // namespace sv2::platform

@@ -1,17 +1,9 @@
 #include "weapons/WeaponArray.h"
 
-#include "platform/FreedMemory.h"
-
 #include <new>
 #include <utility>
 
 namespace sv2::weapons {
-
-namespace {
-// Records from which freeing a list hands the freed memory back to the system (see
-// platform::ReturnFreedMemory): about 2 MB of records. Smaller lists are made and freed often.
-constexpr int kBigList = 1000;
-} // namespace
 
 WeaponArray::WeaponArray(WeaponArray&& other) noexcept
     : m_cursor(std::exchange(other.m_cursor, -1)), m_count(std::exchange(other.m_count, 0)),
@@ -82,14 +74,11 @@ int WeaponArray::Reserve(int n) {
 void WeaponArray::Free() {
     // A record owns nothing outside its own bytes: RuntimePointer is a 32-bit slot of the
     // simulator that this program only ever sets to 0, so there is no block to free with it.
-    const bool big = m_count >= kBigList;
     m_items.reset();
     m_cursor = -1;
     m_count = 0;
     m_capacity = 0;
     m_fixedCapacity = false;
-    if (big)
-        platform::ReturnFreedMemory();
 }
 
 WeaponRecord* WeaponArray::At(int index) const {
