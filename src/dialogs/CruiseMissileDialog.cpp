@@ -133,11 +133,10 @@ void CruiseMissileDialog::StoreOwn(WeaponRecord& record) const {
 }
 
 void CruiseMissileDialog::Derive(WeaponRecord& record) const {
-    // The missile's step, then the cruise missile's class and type. (The cruise missile's own
-    // derived step, which also makes it fin-stabilized, is the one INI reading runs.)
-    weapons::DeriveMissile(record);
-    record.common.StationClass = weapons::kStationASM;
-    record.common.WeaponDataType = weapons::kTypeCruiseMissile;
+    // The cruise missile's own step, as reading its INI runs it: the missile's step, then its class
+    // and type, and the common step again, which makes every cruise missile fin-stabilized. The
+    // missile's step alone would leave the fins out of the list file while the INI had them.
+    weapons::DeriveCruiseMissile(record);
 }
 
 void CruiseMissileDialog::AddRules(Enabling& enabled) const {

@@ -7,12 +7,27 @@
 #include "dialogs/CruiseMissileDialog.h"
 #include "dialogs/GuidedBlocks.h"
 #include "dialogs/ValueTransfer.h"
+#include "ini/IniFile.h"
+#include "weapons/WeaponIniReader.h"
+#include "weapons/WeaponIniWriter.h"
+
+#include <memory>
 
 namespace {
 
 using namespace sv2::dialogs;
 using namespace sv2::dialogs::testing;
 using namespace sv2::weapons;
+
+// The record as a weapon INI section and read back: what a list INI file gives for it.
+std::unique_ptr<WeaponRecord> ReadBackFromIni(const WeaponRecord& record) {
+    std::unique_ptr<WeaponRecord> copy = CopyRecord(record);
+    sv2::ini::IniFile doc;
+    doc.Open(u"cruise.ini", 0, 1);
+    if (!WriteWeaponSection(doc, u"WeaponData001", *copy))
+        return nullptr;
+    return ReadWeapon(doc, 1);
+}
 
 void ExpectEnabled(const Run& run, std::initializer_list<int> ids, bool enabled) {
     for (const int id : ids)
@@ -88,10 +103,34 @@ const DialogCase kCases[] = {
          EXPECT_EQ(run.after->common.StationClass, kStationASM);
          EXPECT_EQ(run.after->common.WeaponDataType, kTypeCruiseMissile);
      }},
-    {"AfterOkOnlyTheMissileStepsFlagsAreSet",
+    {"AfterOkOnlyTheDerivedStepsFlagsAreSet",
      [](WeaponRecord& r) { r.common.WeaponFlags |= kFlagFinStabilized | kFlagSpinStabilized; },
      {"Mass (kg)=900"},
-     [](const Run& run) { EXPECT_EQ(run.after->common.WeaponFlags, kFlagGroundAttack); }},
+     [](const Run& run) {
+         EXPECT_EQ(run.after->common.WeaponFlags, kFlagGroundAttack | kFlagFinStabilized)
+             << "a cruise missile is always fin-stabilized, never spin-stabilized";
+     }},
+    {"AnEditedCruiseMissileKeepsItsFinsAsItsIniReadsBack",
+     [](WeaponRecord& r) {
+         // Sizes that the INI's six decimals carry exactly, so the derived values can match exactly.
+         r.common.Diameter = 0.5f;
+         r.common.Length = 2.75f;
+         DeriveValues(r);
+     },
+     {"Mass (kg)=900"},
+     [](const Run& run) {
+         ASSERT_NE(run.before->common.WeaponFlags & kFlagFinStabilized, 0u) << "opened with fins";
+         const CommonPart& c = run.after->common;
+         EXPECT_NE(c.WeaponFlags & kFlagFinStabilized, 0u);
+         EXPECT_EQ(c.StabilityFactor, c.DragArea * -2.9f) << "the fin-stabilized stability";
+         const std::unique_ptr<WeaponRecord> read = ReadBackFromIni(*run.after);
+         ASSERT_TRUE(read);
+         EXPECT_EQ(c.WeaponFlags, read->common.WeaponFlags);
+         EXPECT_EQ(c.StationClass, read->common.StationClass);
+         EXPECT_EQ(c.DragArea, read->common.DragArea);
+         EXPECT_EQ(c.StabilityFactor, read->common.StabilityFactor);
+         EXPECT_EQ(c.DampingFactor, read->common.DampingFactor);
+     }},
     {"AnUntouchedStrengthKeepsItsFraction",
      nullptr,
      {"Mass (kg)=900"},
