@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -252,7 +255,10 @@ void EditDialogWindow::Build() {
     for (QGroupBox* box : boxes)
         heights.push_back(box->sizeHint().height() + 6);
     const std::vector<int> starts = BalancedColumns(heights, kColumnHeight);
-    auto* body = new QHBoxLayout;
+    // The groups sit on a page of their own, which a dialog bigger than the screen scrolls.
+    auto* page = new QWidget(this);
+    auto* body = new QHBoxLayout(page);
+    body->setContentsMargins(0, 0, 0, 0);
     for (std::size_t c = 0; c < starts.size(); ++c) {
         auto* column = new QVBoxLayout;
         const std::size_t end =
@@ -269,8 +275,44 @@ void EditDialogWindow::Build() {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(body);
+    outer->addWidget(page);
     outer->addWidget(buttons);
+    FitToScreen(*page, *outer);
+}
+
+void EditDialogWindow::FitToScreen(QWidget& page, QVBoxLayout& outer) {
+    // The room a window has on its screen, less its title bar and borders: the window system adds
+    // them only once it is shown, so their size is a guess.
+    constexpr int kBorder = 4;
+    const QRect available = screen()->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize room(available.width() - 2 * kBorder, available.height() - titleBar - 2 * kBorder);
+    const QSize wanted = sizeHint();
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return;
+
+    // Too big (a small screen, or large scaling): the page scrolls, and OK and Cancel stay below
+    // it, always in view.
+    const QSize pageSize = page.sizeHint();
+    const QSize around = wanted - pageSize; // the margins, the spacing and the buttons
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The page grows with the window but never packs its groups tighter than they were laid out.
+    page.setMinimumSize(pageSize);
+    outer.replaceWidget(&page, scroll);
+    scroll->setWidget(&page);
+    m_scroll = scroll;
+
+    // As big as the page with the scroll bars it needs, as far as the screen allows.
+    const QSize view = room - around;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    bool vertical = pageSize.height() > view.height();
+    const bool horizontal = pageSize.width() + (vertical ? bar : 0) > view.width();
+    vertical = vertical || pageSize.height() + (horizontal ? bar : 0) > view.height();
+    const QSize shown(std::min(pageSize.width() + (vertical ? bar : 0), view.width()),
+                      std::min(pageSize.height() + (horizontal ? bar : 0), view.height()));
+    resize(shown + around);
 }
 
 void EditDialogWindow::ShowValues() {
@@ -302,6 +344,13 @@ void EditDialogWindow::accept() {
         framework::ShowWarningBox(static_cast<QWidget*>(this), kMessageCaption, u"%s",
                                   std::u16string(error->message));
         if (auto* edit = qobject_cast<QLineEdit*>(Control(error->controlId))) {
+            if (m_scroll) {
+                // ensureWidgetVisible would bring only a line edit's text cursor into view: the
+                // whole box is wanted, with some room around it (Qt's 50 pixels) for its label.
+                const QPoint centre = edit->mapTo(m_scroll->widget(), edit->rect().center());
+                m_scroll->ensureVisible(centre.x(), centre.y(), edit->width() / 2 + 50,
+                                        edit->height() / 2 + 50);
+            }
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
         }

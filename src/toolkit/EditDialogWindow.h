@@ -6,6 +6,8 @@
 
 #include <unordered_map>
 
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace sv2::toolkit {
@@ -14,7 +16,9 @@ namespace sv2::toolkit {
 // each control as a line edit, a check box or a drop-down list. The values live in the dialog
 // object: every edit, click and selection is written to them at once, the enabling rules are
 // applied after each click or selection, and OK runs the transfer, which on a bad box shows its
-// message ("Enter a number.") and puts the focus on that box with its text selected.
+// message ("Enter a number.") and puts the focus on that box with its text selected. A dialog bigger
+// than its screen (a small screen, or large scaling) scrolls its groups, with OK and Cancel below
+// them in view; OK's refusal then also scrolls the bad box into view.
 class EditDialogWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -30,10 +34,12 @@ public:
 
 private:
     void Build();
+    void FitToScreen(QWidget& page, QVBoxLayout& outer);
 
     dialogs::EditDialog& m_dialog;
     std::unordered_map<int, QWidget*> m_controls;
     std::unordered_map<int, QWidget*> m_labels;
+    QScrollArea* m_scroll = nullptr; // none when the dialog fits its screen
 };
 
 } // namespace sv2::toolkit

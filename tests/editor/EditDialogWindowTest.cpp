@@ -9,10 +9,17 @@
 #include "mods/WeaponDocument.h"
 #include "toolkit/EditDialogWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <optional>
@@ -128,6 +135,106 @@ TEST_P(EditDialogWindowTest, OkOnAnUnchangedDialogChangesNothing) {
     EXPECT_EQ(change.kind, mods::ListChange::Kind::None);
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(weapons::RecordsEqual(document.At(0), *before), 1);
+}
+
+// Text three times as big, as at 300% scaling, for one test: every dialog, even the small fuel
+// tank's, is then bigger than offscreen's screen.
+class LargerText {
+public:
+    LargerText() : m_kept(QApplication::font()) {
+        QFont larger = m_kept;
+        larger.setPointSizeF(m_kept.pointSizeF() * 3);
+        QApplication::setFont(larger);
+    }
+    ~LargerText() { QApplication::setFont(m_kept); }
+    LargerText(const LargerText&) = delete;
+    LargerText& operator=(const LargerText&) = delete;
+
+private:
+    QFont m_kept;
+};
+
+// A dialog that fits its screen lays its groups out in the window itself, as it always did.
+TEST_P(EditDialogWindowTest, ADialogThatFitsTheScreenDoesNotScroll) {
+    const std::int32_t type = GetParam();
+    auto record = MakeWeapon(type, u"Tester", 120.0f);
+    auto dialog = dialogs::MakeEditDialog(type);
+    dialog->LoadFromRecord(*record);
+    toolkit::EditDialogWindow window(*dialog);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    auto* group = window.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    const QSize page = group->parentWidget()->sizeHint();
+    auto* scroll = window.findChild<QScrollArea*>();
+    if (page.width() + 100 < available.width() && page.height() + 100 < available.height()) {
+        EXPECT_EQ(scroll, nullptr);
+        EXPECT_EQ(group->parentWidget()->parentWidget(), &window);
+    } else if (page.width() > available.width() || page.height() > available.height()) {
+        EXPECT_NE(scroll, nullptr);
+    }
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+}
+
+// Larger text makes every dialog bigger than offscreen's screen: it fits the screen by scrolling
+// its groups, OK and Cancel stay in view below them, and OK's refusal scrolls the bad box into view.
+TEST_P(EditDialogWindowTest, ADialogBiggerThanTheScreenScrollsItsGroups) {
+    const std::int32_t type = GetParam();
+    ASSERT_GT(QApplication::font().pointSizeF(), 0.0);
+    const LargerText larger;
+    auto record = MakeWeapon(type, u"Tester", 120.0f);
+    auto dialog = dialogs::MakeEditDialog(type);
+    dialog->LoadFromRecord(*record);
+    toolkit::EditDialogWindow window(*dialog);
+    window.show();
+    QApplication::processEvents(); // the scroll area shows or hides its bars in queued calls
+    const QRect available = window.screen()->availableGeometry();
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr) << "the groups scroll on a screen of " << available.width() << "x"
+                               << available.height();
+    ASSERT_NE(scroll->widget(), nullptr);
+    const QSize page = scroll->widget()->sizeHint();
+    EXPECT_TRUE(page.width() > available.width() || page.height() > available.height())
+        << "a page of " << page.width() << "x" << page.height();
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_TRUE(scroll->isVisible());
+
+    auto* buttons = window.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_FALSE(scroll->widget()->isAncestorOf(buttons)) << "OK and Cancel do not scroll";
+    for (QAbstractButton* button : buttons->buttons()) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << "wholly in view";
+    }
+
+    // The number or integer box that shows least of itself, made bad.
+    const dialogs::ControlSpec* target = nullptr;
+    QLineEdit* hidden = nullptr;
+    int shown = 0;
+    for (const dialogs::ControlSpec* spec : dialog->Template().Controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(window.Control(spec->id));
+        if (!edit || !edit->isEnabled() || spec->digitsOnly ||
+            (spec->kind != dialogs::ControlKind::Number && spec->kind != dialogs::ControlKind::Integer))
+            continue;
+        const QRect visible = edit->visibleRegion().boundingRect();
+        const int area = visible.width() * visible.height();
+        if (!hidden || area < shown) {
+            target = spec;
+            hidden = edit;
+            shown = area;
+        }
+    }
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden->visibleRegion(), QRegion(hidden->rect())) << "some box starts out of view";
+    hidden->setText(QStringLiteral("x1"));
+    Q_EMIT hidden->textEdited(hidden->text());
+    prompts.Clear();
+    window.accept();
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text,
+              target->kind == dialogs::ControlKind::Number ? u"Enter a number." : u"Enter an integer.");
+    EXPECT_EQ(hidden->visibleRegion(), QRegion(hidden->rect())) << "scrolled wholly into view";
+    EXPECT_EQ(hidden->selectedText(), QStringLiteral("x1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, EditDialogWindowTest, ::testing::Range<std::int32_t>(0, 8));
