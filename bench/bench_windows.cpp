@@ -13,6 +13,7 @@
 #include "mods/ModWorkspace.h"
 #include "mods/WeaponDocument.h"
 #include "toolkit/EditDialogWindow.h"
+#include "toolkit/EditorStyle.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRowText.h"
 #include "weapons/WeaponTables.h"
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
                           << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
     QApplication app(argc, argv);
+    toolkit::InstallEditorStyle(); // as the editor does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

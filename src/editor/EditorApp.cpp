@@ -17,6 +17,7 @@
 #include "mods/WeaponDocument.h"
 #include "services/optOptionsClass.h"
 #include "services/verVersionClass.h"
+#include "toolkit/EditorStyle.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
 
@@ -144,6 +145,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
 int RunEditor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
+    toolkit::InstallEditorStyle();
     std::optional<QString> screenshots;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
