@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace sv2::toolkit {
@@ -300,7 +301,8 @@ void EditDialogWindow::FitToScreen(QWidget& page, QVBoxLayout& outer) {
     scroll->setWidgetResizable(true);
     // The page grows with the window but never packs its groups tighter than they were laid out.
     page.setMinimumSize(pageSize);
-    outer.replaceWidget(&page, scroll);
+    // The layout hands back the item that held the page; it is ours to free.
+    const std::unique_ptr<QLayoutItem> pageItem(outer.replaceWidget(&page, scroll));
     scroll->setWidget(&page);
     m_scroll = scroll;
 
