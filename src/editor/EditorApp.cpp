@@ -150,7 +150,9 @@ int RunEditor(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--screenshots") && i + 1 < args.size()) {
-            screenshots = args[++i];
+            // Made absolute now: the folder dialog changes the current directory before the first
+            // picture is written.
+            screenshots = QDir(args[++i]).absolutePath();
             QDir().mkpath(*screenshots);
         } else {
             std::fprintf(stderr, "usage: sv2-weapons-editor [--screenshots DIR]\n");
