@@ -25,6 +25,15 @@ void Line(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colou
         painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), colour);
 }
 
+// A rectangle's outline from (l, t) to (r, b) without its four corner pixels, which the antialiased
+// frames leave lighter.
+void Outline(QPainter& painter, int l, int t, int r, int b, const QColor& colour) {
+    Line(painter, l + 1, t, r - 1, t, colour);
+    Line(painter, l + 1, b, r - 1, b, colour);
+    Line(painter, l, t + 1, l, b - 1, colour);
+    Line(painter, r, t + 1, r, b - 1, colour);
+}
+
 // Fusion's group-box image has a clear first row and column, a border of #757575 at alpha 50, a
 // line of black at alpha 7 inside it and black at alpha 3 over the rest. The box sits on its
 // window colour, so the same pixels come from opaque colours mixed from it. The frame starts below
@@ -50,11 +59,7 @@ void DrawGroupFrame(const QStyle& style, const QStyleOption& option, QPainter& p
     const int t = r.top() + 1;
     const int rr = r.right();
     const int b = r.bottom();
-    // The border without its four corner pixels.
-    Line(painter, l + 1, t, rr - 1, t, border);
-    Line(painter, l + 1, b, rr - 1, b, border);
-    Line(painter, l, t + 1, l, b - 1, border);
-    Line(painter, rr, t + 1, rr, b - 1, border);
+    Outline(painter, l, t, rr, b, border);
     Line(painter, l + 1, t + 1, rr - 1, t + 1, inner);
     Line(painter, l + 1, b - 1, rr - 1, b - 1, inner);
     Line(painter, l + 1, t + 2, l + 1, b - 2, inner);
@@ -75,10 +80,7 @@ void DrawLineEditFrame(const QStyleOption& option, QPainter& painter) {
     const int t = r.top();
     const int rr = r.right();
     const int b = r.bottom();
-    Line(painter, l + 1, t, rr - 1, t, outline);
-    Line(painter, l + 1, b, rr - 1, b, outline);
-    Line(painter, l, t + 1, l, b - 1, outline);
-    Line(painter, rr, t + 1, rr, b - 1, outline);
+    Outline(painter, l, t, rr, b, outline);
     Line(painter, l + 2, t + 1, rr - 2, t + 1, QColor(0, 0, 0, 18));
     // Fusion's antialiased corners shade the pixel inside each corner half way to the outline.
     QColor inside = outline;
