@@ -91,6 +91,9 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     // so that the header does not resize and announce every row of a big list once more.
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    // Hidden before the model too: a visible row header works out its width from the headings
+    // of the rows as soon as the model is set.
+    m_view->verticalHeader()->hide();
     m_view->setModel(&m_model);
     m_view->setItemDelegate(new toolkit::PlainRowDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,7 +103,6 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->setWordWrap(false);
     m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(true);
-    m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < weapons::kWeaponColumnCount; ++c)
         m_view->setColumnWidth(c, weapons::kWeaponColumns[static_cast<std::size_t>(c)].width);
