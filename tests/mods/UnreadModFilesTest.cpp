@@ -25,6 +25,22 @@ class UnreadModFilesTest : public ModWorkflowTest {
 protected:
     bool IsFifo(const fs::path& path) const { return fs::is_fifo(fs::symlink_status(path)); }
     fs::path W(const std::string& rest) const { return tmp.Path() / Weapons("mod") / rest; }
+    // Puts a FIFO where a file of the mod's weapons folder belongs: found, but never readable.
+    void MakeFifo(const std::string& rest) const {
+        fs::remove(W(rest));
+        ASSERT_EQ(::mkfifo(W(rest).c_str(), 0644), 0);
+    }
+    // Loads the saved game "mod"; a load that hangs on a FIFO fails the test instead.
+    void LoadMod() {
+        ASSERT_TRUE(Enter(Saved("mod")));
+        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO",
+                                     [&] { mods::LoadModWeapons(ws, u""); });
+    }
+    // Saves the list into the mod, with the same guard against a hang.
+    mods::SaveOutcome SaveMod(framework::SaveChangesPrompt& prompt) {
+        return sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving a mod with a FIFO",
+                                            [&] { return mods::SaveToModFolder(ws, prompt); });
+    }
 };
 
 TEST_F(UnreadModFilesTest, TheLoadSaysWhatItCouldNotReadAndTheSaveLeavesItAlone) {
@@ -32,13 +48,9 @@ TEST_F(UnreadModFilesTest, TheLoadSaysWhatItCouldNotReadAndTheSaveLeavesItAlone)
     tree.WriteSavedGame(Saved("mod"), "");
     tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
     tree.WriteWeaponFolder(Weapons("mod"), "Pod", *MakeWeapon(2, u"Pod", 60.0f));
-    ASSERT_EQ(::mkfifo(W("WeaponData.dat").c_str(), 0644), 0);
-    fs::remove(W("Gun/Gun.INI"));
-    ASSERT_EQ(::mkfifo(W("Gun/Gun.INI").c_str(), 0644), 0);
-
-    ASSERT_TRUE(Enter(Saved("mod")));
-    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with FIFOs",
-                                 [&] { mods::LoadModWeapons(ws, u""); });
+    MakeFifo("WeaponData.dat");
+    MakeFifo("Gun/Gun.INI");
+    LoadMod();
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"StockC", u"Pod"}));
     ASSERT_EQ(ws.loadWarnings.size(), 2u);
     EXPECT_NE(ws.loadWarnings[0].find(u"WeaponData.dat is a FIFO"), std::u16string::npos);
@@ -50,9 +62,7 @@ TEST_F(UnreadModFilesTest, TheLoadSaysWhatItCouldNotReadAndTheSaveLeavesItAlone)
     ws.list.Take(0);
     framework::SaveChangesPrompt prompt;
     prompt.SetModified(true);
-    const mods::SaveOutcome outcome =
-        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving a mod with FIFOs",
-                                     [&] { return mods::SaveToModFolder(ws, prompt); });
+    const mods::SaveOutcome outcome = SaveMod(prompt);
     EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(outcome.keptFiles, (Names_t{u"Gun\\Gun.INI", u"WeaponData.dat"}));
     EXPECT_TRUE(outcome.retiredFolders.empty());
@@ -91,13 +101,9 @@ TEST_F(UnreadModFilesTest, AFolderWhoseDataFileCannotBeReadIsNamedAndKeptBySaves
     files.extraIniTextAfter = "#include Missing.ini\r\n#include Gun.INI\r\n";
     tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f), files);
     tree.WriteWeaponFolder(Weapons("mod"), "Pod", *MakeWeapon(2, u"Pod", 60.0f));
-    fs::remove(W("Gun/Gun_data.INI"));
-    ASSERT_EQ(::mkfifo(W("Gun/Gun_data.INI").c_str(), 0644), 0);
+    MakeFifo("Gun/Gun_data.INI");
     const std::string mainFile = tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI");
-
-    ASSERT_TRUE(Enter(Saved("mod")));
-    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO data file",
-                                 [&] { mods::LoadModWeapons(ws, u""); });
+    LoadMod();
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"Pod"}));
     const std::u16string from = u" from " + platform::Utf8ToUtf16(W("Gun/Gun.INI").string()) + u": ";
     EXPECT_EQ(ws.loadWarnings, (Names_t{u"Skipping include Missing.ini" + from + u"it was not found",
@@ -112,9 +118,7 @@ TEST_F(UnreadModFilesTest, AFolderWhoseDataFileCannotBeReadIsNamedAndKeptBySaves
     ws.list.Take(0);
     framework::SaveChangesPrompt prompt;
     prompt.SetModified(true);
-    const mods::SaveOutcome outcome =
-        sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "saving a mod with a FIFO data file",
-                                     [&] { return mods::SaveToModFolder(ws, prompt); });
+    const mods::SaveOutcome outcome = SaveMod(prompt);
     EXPECT_TRUE(outcome.listFileWritten);
     EXPECT_TRUE(outcome.retiredFolders.empty());
     EXPECT_EQ(outcome.keptFiles, Names_t{u"Gun\\Gun.INI"});
@@ -131,12 +135,9 @@ TEST_F(UnreadModFilesTest, AWeaponIsNotWrittenOverAFolderTheLoadCouldNotRead) {
     InstallGame(1);
     tree.WriteSavedGame(Saved("mod"), "");
     tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
-    fs::remove(W("Gun/Gun_data.INI"));
-    ASSERT_EQ(::mkfifo(W("Gun/Gun_data.INI").c_str(), 0644), 0);
+    MakeFifo("Gun/Gun_data.INI");
     const std::string mainFile = tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI");
-    ASSERT_TRUE(Enter(Saved("mod")));
-    sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO data file",
-                                 [&] { mods::LoadModWeapons(ws, u""); });
+    LoadMod();
     ASSERT_EQ(Names(ws.mod), Names_t{u"StockA"});
 
     mods::CopyModToList(ws);
