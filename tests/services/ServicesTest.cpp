@@ -1,8 +1,8 @@
 #include "framework/InterfaceManager.h"
 #include "framework/ServicePointers.h"
-#include "services/optOptionsClass.h"
-#include "services/verVersionClass.h"
-#include "services/webIUpdateServiceClass.h"
+#include "services/OptionsService.h"
+#include "services/UpdateServiceInterface.h"
+#include "services/VersionService.h"
 
 #include "ini/IniTestSupport.h"
 
@@ -17,9 +17,9 @@ using ini::test::TempFolder;
 
 TEST(VersionServiceTest, SharedDocumentWithReferences) {
     TempFolder folder;
-    verVersionClass ver;
+    VersionService ver;
     ASSERT_EQ(ver.StartService(), 1);
-    EXPECT_EQ(static_cast<verIVersionClass*>(ver.ServiceInterface()), &ver);
+    EXPECT_EQ(static_cast<IVersionService*>(ver.ServiceInterface()), &ver);
     EXPECT_EQ(ver.GetVersionCheck(), 1);
     EXPECT_EQ(ver.AcquireVersionFile(), nullptr) << "no path yet";
 
@@ -45,7 +45,7 @@ TEST(VersionServiceTest, SharedDocumentWithReferences) {
 }
 
 TEST(VersionServiceTest, UpdateCheckStaysInactiveWithoutWeb) {
-    verVersionClass ver;
+    VersionService ver;
     ver.StartService();
     EXPECT_EQ(ver.StartUpdateCheck(u"address", u"request"), 0);
     for (int i = 0; i < 3; ++i)
@@ -54,7 +54,7 @@ TEST(VersionServiceTest, UpdateCheckStaysInactiveWithoutWeb) {
 }
 
 // An update service that answers from a script.
-class FakeWeb final : public webIUpdateServiceClass {
+class FakeWeb final : public IUpdateService {
 public:
     int Start() override { return 1; }
     void Stop() override {}
@@ -92,9 +92,9 @@ TEST(VersionServiceTest, UpdateCheckReadsTheLatestVersionFromWeb) {
     framework::intInterfaceManagerClass* registry = framework::InitializeInterfaceManager();
     framework::gInterfaceManager = registry;
     FakeWeb web;
-    registry->RegisterInterface(u"WEB", static_cast<void*>(static_cast<webIUpdateServiceClass*>(&web)), 0);
+    registry->RegisterInterface(u"WEB", static_cast<void*>(static_cast<IUpdateService*>(&web)), 0);
 
-    verVersionClass ver;
+    VersionService ver;
     ver.StartService();
     EXPECT_EQ(ver.StartUpdateCheck(u"host", u"query"), 1);
     EXPECT_EQ(web.lastAddress, u"host");
@@ -118,9 +118,9 @@ TEST(VersionServiceTest, UpdateCheckReadsTheLatestVersionFromWeb) {
 TEST(OptionsServiceTest, SharedDocumentWithReferences) {
     TempFolder folder;
     folder.WriteBytes("Options.ini", "[Mods]\nModsEnabled=1\n");
-    optOptionsClass opt;
+    OptionsService opt;
     ASSERT_EQ(opt.StartService(), 1);
-    EXPECT_EQ(static_cast<optIOptionsClass*>(opt.ServiceInterface()), &opt);
+    EXPECT_EQ(static_cast<IOptionsService*>(opt.ServiceInterface()), &opt);
     IniFile* doc = nullptr;
     EXPECT_EQ(opt.AcquireOptions(&doc), 0);
 
@@ -152,7 +152,7 @@ TEST(OptionsServiceTest, SharedDocumentWithReferences) {
 TEST(OptionsServiceTest, ReloadReadsTheFileAgain) {
     TempFolder folder;
     folder.WriteBytes("o.ini", "[A]\nk=1\n");
-    optOptionsClass opt;
+    OptionsService opt;
     opt.StartService();
     IniFile* doc = opt.LoadOptions(folder.Internal("o.ini"));
     doc->SetInt(u"A", u"k", 5);

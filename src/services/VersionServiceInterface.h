@@ -12,9 +12,9 @@ using ini::IniFile;
 
 // The version service (registry tag "VER"): a shared version document and an update check through
 // the optional "WEB" service.
-class verIVersionClass {
+class IVersionService {
 public:
-    virtual ~verIVersionClass() = default;
+    virtual ~IVersionService() = default;
     // Remembers the version file's path.
     virtual void SetVersionFile(std::u16string_view path) = 0;
     // The shared version document (opened on first use, with write-defaults on); each call counts

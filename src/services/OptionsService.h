@@ -2,7 +2,7 @@
 
 #include "framework/ServiceLifecycle.h"
 #include "ini/IniFile.h"
-#include "services/optIOptionsClass.h"
+#include "services/OptionsServiceInterface.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,11 +12,11 @@ namespace sv2::services {
 using ini::IniFile;
 
 // The options service. Used from the main thread only; it has no lock.
-class optOptionsClass final : public optIOptionsClass, public framework::IServiceLifecycle {
+class OptionsService final : public IOptionsService, public framework::IServiceLifecycle {
 public:
-    optOptionsClass() = default;
-    optOptionsClass(const optOptionsClass&) = delete;
-    optOptionsClass& operator=(const optOptionsClass&) = delete;
+    OptionsService() = default;
+    OptionsService(const OptionsService&) = delete;
+    OptionsService& operator=(const OptionsService&) = delete;
 
     IniFile* LoadOptions(std::u16string_view path) override;
     void ReloadOptions() override;
@@ -29,7 +29,7 @@ public:
     int StartService() override;
     // Stop step: closes the document.
     void StopService() override;
-    void* ServiceInterface() override { return static_cast<void*>(static_cast<optIOptionsClass*>(this)); }
+    void* ServiceInterface() override { return static_cast<void*>(static_cast<IOptionsService*>(this)); }
 
     [[nodiscard]] int References() const { return m_references; }
 
@@ -43,6 +43,6 @@ private:
 };
 
 // The program's options service.
-[[nodiscard]] optOptionsClass& ProgramOptionsService();
+[[nodiscard]] OptionsService& ProgramOptionsService();
 
 } // namespace sv2::services

@@ -1,4 +1,4 @@
-#include "services/verVersionClass.h"
+#include "services/VersionService.h"
 
 #include "framework/DebugChannels.h"
 #include "framework/InterfaceManager.h"
@@ -6,7 +6,7 @@
 #include "framework/ServiceStartup.h"
 #include "ini/IniText.h"
 #include "ini/NameIndex.h"
-#include "services/webIUpdateServiceClass.h"
+#include "services/UpdateServiceInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +31,10 @@ public:
     }
     HeldUpdateService(const HeldUpdateService&) = delete;
     HeldUpdateService& operator=(const HeldUpdateService&) = delete;
-    webIUpdateServiceClass* get() const { return m_web; }
+    IUpdateService* get() const { return m_web; }
 
 private:
-    webIUpdateServiceClass* m_web = nullptr;
+    IUpdateService* m_web = nullptr;
 };
 
 bool IsTokenDelimiter(char16_t c) {
@@ -43,11 +43,11 @@ bool IsTokenDelimiter(char16_t c) {
 
 } // namespace
 
-void verVersionClass::SetVersionFile(std::u16string_view path) {
+void VersionService::SetVersionFile(std::u16string_view path) {
     m_fileName = path;
 }
 
-IniFile* verVersionClass::AcquireVersionFile() {
+IniFile* VersionService::AcquireVersionFile() {
     if (!m_document && !m_fileName.empty()) {
         m_document.reset(new (std::nothrow) IniFile);
         if (m_document)
@@ -59,7 +59,7 @@ IniFile* verVersionClass::AcquireVersionFile() {
     return m_document.get();
 }
 
-int verVersionClass::ReleaseVersionFile() {
+int VersionService::ReleaseVersionFile() {
     if (m_references == 0) {
         framework::dbgNotice(u"Unable to release VersionIniFile, reference count already at 0!");
         return m_references;
@@ -73,7 +73,7 @@ int verVersionClass::ReleaseVersionFile() {
     return m_references;
 }
 
-void verVersionClass::StartRequests(webIUpdateServiceClass& web) {
+void VersionService::StartRequests(IUpdateService& web) {
     if (m_firstRequest != -1)
         web.CloseSession(m_firstRequest);
     std::fill(std::begin(m_response), std::end(m_response), u'\0');
@@ -82,7 +82,7 @@ void verVersionClass::StartRequests(webIUpdateServiceClass& web) {
         m_secondRequest = web.StartRequest(m_firstRequest, m_requestText2, m_response, kResponseBytes);
 }
 
-int verVersionClass::StartUpdateCheck(std::u16string_view address, std::u16string_view request) {
+int VersionService::StartUpdateCheck(std::u16string_view address, std::u16string_view request) {
     m_requestText1 = address;
     m_requestText2 = request;
     m_firstRequest = m_secondRequest = m_updateResult = -1;
@@ -94,7 +94,7 @@ int verVersionClass::StartUpdateCheck(std::u16string_view address, std::u16strin
     return 1;
 }
 
-int verVersionClass::PollUpdateCheck() {
+int VersionService::PollUpdateCheck() {
     if (m_updateResult != -1)
         return m_updateResult;
     HeldUpdateService web;
@@ -129,11 +129,11 @@ int verVersionClass::PollUpdateCheck() {
     return m_updateResult;
 }
 
-std::u16string_view verVersionClass::GetLatestVersionText() {
+std::u16string_view VersionService::GetLatestVersionText() {
     return std::u16string_view(m_latest);
 }
 
-int verVersionClass::StartService() {
+int VersionService::StartService() {
     m_versionCheck = 1;
     m_firstRequest = m_secondRequest = m_updateResult = -1;
     m_references = 0;
@@ -146,7 +146,7 @@ int verVersionClass::StartService() {
     return 1;
 }
 
-void verVersionClass::StopService() {
+void VersionService::StopService() {
     m_firstRequest = m_secondRequest = m_updateResult = -1;
     m_fileName.clear();
     m_requestText1.clear();
@@ -156,8 +156,8 @@ void verVersionClass::StopService() {
     m_document.reset();
 }
 
-verVersionClass& ProgramVersionService() {
-    static verVersionClass service;
+VersionService& ProgramVersionService() {
+    static VersionService service;
     return service;
 }
 

@@ -7,9 +7,9 @@ namespace sv2::services {
 // The optional update service the version service asks the registry for under "WEB". The program
 // registers none, so the update check stays inactive; the interface fixes what the version service
 // relies on, so that a plug-in could provide it.
-class webIUpdateServiceClass {
+class IUpdateService {
 public:
-    virtual ~webIUpdateServiceClass() = default;
+    virtual ~IUpdateService() = default;
     // Operations 1 and 2: the service's own start and stop.
     virtual int Start() = 0;
     virtual void Stop() = 0;

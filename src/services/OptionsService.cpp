@@ -1,4 +1,4 @@
-#include "services/optOptionsClass.h"
+#include "services/OptionsService.h"
 
 #include "framework/DebugChannels.h"
 
@@ -7,7 +7,7 @@
 
 namespace sv2::services {
 
-IniFile* optOptionsClass::LoadOptions(std::u16string_view path) {
+IniFile* OptionsService::LoadOptions(std::u16string_view path) {
     const std::u16string name(path); // path may be the old document's own
     m_document.reset();
     m_document.reset(new (std::nothrow) IniFile);
@@ -16,12 +16,12 @@ IniFile* optOptionsClass::LoadOptions(std::u16string_view path) {
     return m_document.get();
 }
 
-void optOptionsClass::ReloadOptions() {
+void OptionsService::ReloadOptions() {
     if (m_document)
         m_document->Reload();
 }
 
-int optOptionsClass::AcquireOptions(IniFile** out) {
+int OptionsService::AcquireOptions(IniFile** out) {
     if (!m_document || !out)
         return 0;
     *out = m_document.get();
@@ -29,7 +29,7 @@ int optOptionsClass::AcquireOptions(IniFile** out) {
     return 1;
 }
 
-bool optOptionsClass::CheckRelease(IniFile** inout) {
+bool OptionsService::CheckRelease(IniFile** inout) {
     if (!inout || *inout != m_document.get())
         framework::dbgError(u"Invalid pOptionsIniFile!!");
     if (m_references == 0) {
@@ -40,14 +40,14 @@ bool optOptionsClass::CheckRelease(IniFile** inout) {
     return true;
 }
 
-int optOptionsClass::ReleaseOptions(IniFile** inout) {
+int OptionsService::ReleaseOptions(IniFile** inout) {
     CheckRelease(inout);
     if (inout)
         *inout = nullptr;
     return m_references;
 }
 
-int optOptionsClass::ReleaseAndSaveOptions(IniFile** inout) {
+int OptionsService::ReleaseAndSaveOptions(IniFile** inout) {
     int saved = 0;
     if (CheckRelease(inout) && m_document) {
         saved = m_document->Save();
@@ -61,7 +61,7 @@ int optOptionsClass::ReleaseAndSaveOptions(IniFile** inout) {
     return saved;
 }
 
-int optOptionsClass::SetOptionsReadOnly(int flag) {
+int OptionsService::SetOptionsReadOnly(int flag) {
     const int previous = m_readOnly;
     m_readOnly = flag;
     if (m_document)
@@ -69,21 +69,21 @@ int optOptionsClass::SetOptionsReadOnly(int flag) {
     return previous;
 }
 
-int optOptionsClass::StartService() {
+int OptionsService::StartService() {
     m_document.reset();
     m_references = 0;
     m_readOnly = 0;
     return 1;
 }
 
-void optOptionsClass::StopService() {
+void OptionsService::StopService() {
     if (m_references != 0)
         framework::dbgWarning(u"Reference count for OptionIniFile is %d!", m_references);
     m_document.reset();
 }
 
-optOptionsClass& ProgramOptionsService() {
-    static optOptionsClass service;
+OptionsService& ProgramOptionsService() {
+    static OptionsService service;
     return service;
 }
 

@@ -11,9 +11,9 @@ namespace sv2::services {
 using ini::IniFile;
 
 // The options service (registry tag "OPT"): one shared options document with reference counting.
-class optIOptionsClass {
+class IOptionsService {
 public:
-    virtual ~optIOptionsClass() = default;
+    virtual ~IOptionsService() = default;
     // Replaces any document by the file at path (write-defaults unless read-only). The document,
     // or null when it cannot be made.
     virtual IniFile* LoadOptions(std::u16string_view path) = 0;

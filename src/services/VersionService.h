@@ -2,7 +2,7 @@
 
 #include "framework/ServiceLifecycle.h"
 #include "ini/IniFile.h"
-#include "services/verIVersionClass.h"
+#include "services/VersionServiceInterface.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,14 +12,14 @@ namespace sv2::services {
 
 using ini::IniFile;
 
-class webIUpdateServiceClass;
+class IUpdateService;
 
 // The version service. Used from the main thread only; it has no lock.
-class verVersionClass final : public verIVersionClass, public framework::IServiceLifecycle {
+class VersionService final : public IVersionService, public framework::IServiceLifecycle {
 public:
-    verVersionClass() = default;
-    verVersionClass(const verVersionClass&) = delete;
-    verVersionClass& operator=(const verVersionClass&) = delete;
+    VersionService() = default;
+    VersionService(const VersionService&) = delete;
+    VersionService& operator=(const VersionService&) = delete;
 
     void SetVersionFile(std::u16string_view path) override;
     IniFile* AcquireVersionFile() override;
@@ -34,12 +34,12 @@ public:
     int StartService() override;
     // Stop step: forgets the requests and texts, closes the document.
     void StopService() override;
-    void* ServiceInterface() override { return static_cast<void*>(static_cast<verIVersionClass*>(this)); }
+    void* ServiceInterface() override { return static_cast<void*>(static_cast<IVersionService*>(this)); }
 
     [[nodiscard]] int References() const { return m_references; }
 
 private:
-    void StartRequests(webIUpdateServiceClass& web);
+    void StartRequests(IUpdateService& web);
 
     static constexpr int kResponseBytes = 2048;
     static constexpr int kLatestUnits = 24;
@@ -58,6 +58,6 @@ private:
 };
 
 // The program's version service.
-[[nodiscard]] verVersionClass& ProgramVersionService();
+[[nodiscard]] VersionService& ProgramVersionService();
 
 } // namespace sv2::services
