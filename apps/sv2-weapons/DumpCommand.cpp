@@ -213,12 +213,35 @@ int RunDump(const Arguments& args) {
     return 0;
 }
 
+// Prints the records as one JSON array, the same text a whole document dumped with an indent of
+// two would give, but one record at a time: a list of 100,000 weapons never stands in memory as
+// a document, and the output starts at once.
+void StreamJsonArray(const weapons::WeaponArray& array) {
+    if (array.Count() == 0) {
+        std::fputs("[]\n", stdout);
+        return;
+    }
+    std::string text;
+    std::fputs("[\n", stdout);
+    bool first = true;
+    for (const auto& record : array.Records()) {
+        const std::string object = RecordObject(*record).dump(2, ' ', false, json::error_handler_t::replace);
+        // The object's lines one level deeper, as inside the array.
+        text.assign(first ? "  " : ",\n  ");
+        first = false;
+        for (const char c : object) {
+            text.push_back(c);
+            if (c == '\n')
+                text.append("  ");
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fputs("\n]\n", stdout);
+}
+
 void PrintWeaponArray(const weapons::WeaponArray& array, bool asJson) {
     if (asJson) {
-        json records = json::array();
-        for (const auto& record : array.Records())
-            records.push_back(RecordObject(*record));
-        std::printf("%s\n", records.dump(2, ' ', false, json::error_handler_t::replace).c_str());
+        StreamJsonArray(array);
     } else {
         for (const auto& record : array.Records())
             PrintRow(*record);

@@ -10,6 +10,7 @@
 #include "weapons/WeaponListInput.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -119,6 +120,24 @@ TEST_F(CliTest, MergeAddsTheNewNamesOfEachFileInOrder) {
     EXPECT_EQ(Tool({"merge", "base.ini", "from2.ini"}).status, 0);
     EXPECT_EQ(NamesIn("base.ini"), (Names_t{u"Alpha", u"Beta", u"alpha", u"GAMMA", u"Delta"}));
     EXPECT_EQ(tmp.ReadFile("base.ini").substr(0, 2), "\xff\xfe") << "still a list INI";
+}
+
+// The JSON of dump is printed record by record; it is exactly the text of the whole array dumped
+// at once, which a reader parses back to the same records.
+TEST_F(CliTest, DumpJsonIsOneArrayOfTheRecordsInOrder) {
+    WriteDat("list.dat", {u"Alpha", u"Beta", u"Gamma"});
+    const ToolRun run = Tool({"dump", "list.dat", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(run.out);
+    ASSERT_TRUE(parsed.is_array());
+    ASSERT_EQ(parsed.size(), 3u);
+    EXPECT_EQ(parsed[1]["TypeName"], "Beta");
+    EXPECT_EQ(run.out, parsed.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+
+    WriteDat("empty.dat", {});
+    const ToolRun empty = Tool({"dump", "empty.dat", "--json"});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out, "[]\n");
 }
 
 TEST_F(CliTest, MergeRefusesBadInputsAndChangesNothing) {
