@@ -127,10 +127,10 @@ void BM_CountModWeapons(benchmark::State& state) {
     const ModTree& tree = LargeMod();
     mods::ModWorkspace ws;
     FillStock(ws, tree);
-    files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
+    const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
     int count = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(count = mods::CountModWeapons(ws.stock));
+        benchmark::DoNotOptimize(count = mods::CountModWeapons(savedGame, ws.stock));
     state.counters["weapons"] = count;
 }
 BENCHMARK(BM_CountModWeapons)->Unit(benchmark::kMillisecond);
@@ -140,10 +140,8 @@ void BM_LoadModWeapons(benchmark::State& state) {
     mods::ModWorkspace ws;
     FillStock(ws, tree);
     const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
-    for (auto _ : state) {
-        files::ChangeFolder(savedGame);
-        mods::LoadModWeapons(ws, u"");
-    }
+    for (auto _ : state)
+        mods::LoadModWeapons(ws, savedGame, u"");
     state.counters["weapons"] = ws.mod.Count();
 }
 BENCHMARK(BM_LoadModWeapons)->Unit(benchmark::kMillisecond);
@@ -186,8 +184,7 @@ void BM_SaveToModFolder(benchmark::State& state) {
     const ModTree& tree = it->second;
     mods::ModWorkspace ws;
     FillStock(ws, tree);
-    files::ChangeFolder(platform::ToInternalPath(tree.savedGame.string()));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, platform::ToInternalPath(tree.savedGame.string()), u"");
     mods::CopyModToList(ws);
     // Twenty weapons spread over the list differ from what was loaded, so every save writes them.
     const int step = ws.list.Count() / 20;

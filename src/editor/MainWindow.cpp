@@ -35,6 +35,15 @@ namespace {
 
 using Kind = mods::ListChange::Kind;
 
+// The folder a file chooser opens in: the remembered folder when it can be entered, else the
+// current directory.
+std::u16string ChooserFolder(std::u16string_view remembered) {
+    std::u16string folder;
+    if (remembered.empty() || !files::ResolveFolder(remembered, folder))
+        files::GetCurrentFolder(folder, std::u16string::npos);
+    return folder;
+}
+
 // Control ids of the window's buttons, as the commands are known.
 constexpr int kNewButton = 1002;
 constexpr int kEditButton = 1005;
@@ -358,9 +367,10 @@ void MainWindow::OpenFile() {
         UpdateStatus();
         return;
     }
-    files::ChangeFolder(m_document.Settings().openDirectory);
     std::u16string file = m_document.CurrentFilePath();
-    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter())) {
+    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this),
+                                     ChooserFolder(m_document.Settings().openDirectory), file, nullptr,
+                                     WeaponFileFilter())) {
         UpdateStatus();
         return;
     }
@@ -368,20 +378,20 @@ void MainWindow::OpenFile() {
 }
 
 void MainWindow::SaveFileAs() {
-    files::ChangeFolder(m_document.Settings().saveAsDirectory);
     std::u16string file = m_document.CurrentFilePath();
-    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter(), u"ini"))
+    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this),
+                                     ChooserFolder(m_document.Settings().saveAsDirectory), file, nullptr,
+                                     WeaponFileFilter(), u"ini"))
         return;
     Show(m_document.SaveAs(file));
 }
 
 void MainWindow::ImportMerge() {
-    files::PushFolder();
-    files::ChangeFolder(m_document.Settings().importDirectory);
     std::u16string file;
-    if (framework::ChooseFileToOpen(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter()))
+    if (framework::ChooseFileToOpen(static_cast<QWidget*>(this),
+                                    ChooserFolder(m_document.Settings().importDirectory), file, nullptr,
+                                    WeaponFileFilter()))
         Show(m_document.ImportMerge(file));
-    files::PopFolder();
 }
 
 void MainWindow::DeleteAll() {

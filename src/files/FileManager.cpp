@@ -26,7 +26,7 @@ using framework::dbgError;
 using framework::dbgNotice;
 using namespace detail;
 
-fmgFileManagerClass::fmgFileManagerClass() = default;
+fmgFileManagerClass::fmgFileManagerClass() : m_currentFolder(platform::GetProcessFolder()) {}
 
 fmgFileManagerClass::~fmgFileManagerClass() {
     Stop();
@@ -136,13 +136,20 @@ void fmgFileManagerClass::Close(int handle) {
 }
 
 int fmgFileManagerClass::Read(int handle, void* buffer, int count) {
-    const Lock lock(m_lock);
-    OpenFile* f = Find(handle);
-    if (!f || !buffer || count <= 0)
-        return 0;
-    if (f->catalog)
-        return f->catalog->ReadEntry(*f->entry, buffer, count);
-    const std::int64_t got = platform::ReadFromFile(f->fd, buffer, static_cast<std::size_t>(count));
+    int fd = -1;
+    {
+        const Lock lock(m_lock);
+        OpenFile* f = Find(handle);
+        if (!f || !buffer || count <= 0)
+            return 0;
+        // Catalog entries share their archive's file position: they are read under the lock.
+        if (f->catalog)
+            return f->catalog->ReadEntry(*f->entry, buffer, count);
+        fd = f->fd;
+    }
+    // A disk file has a descriptor of its own, read by the one reader that opened it (and that
+    // alone closes it), so the read needs no lock: readers on several threads read at once.
+    const std::int64_t got = platform::ReadFromFile(fd, buffer, static_cast<std::size_t>(count));
     return got > 0 ? static_cast<int>(got) : 0;
 }
 

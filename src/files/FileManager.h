@@ -34,7 +34,14 @@ namespace sv2::files {
 // reading the same bytes and are never left pointing at freed memory. The unmount reports
 // "Catalog file %s is still in use! (OpenFileCount = %d)".
 //
-// Every operation runs under one re-entrant lock.
+// The current directory. The manager keeps its own (GetCurrentDirectory, ChangeDirectory and the
+// directory stack) and takes relative names against it; the process's current directory is never
+// changed, so a reader may name its folder explicitly (OpenIn) and readers on several threads do
+// not move each other's files.
+//
+// Every operation runs under one re-entrant lock, except the reading of a disk file's bytes: each
+// open disk file has its own descriptor, read by the one reader that opened it and closed only by
+// it, so readers on several threads read their files at once.
 class fmgFileManagerClass final : public fmgIFileManagerClass, public framework::IServiceLifecycle {
 public:
     fmgFileManagerClass();
@@ -62,6 +69,8 @@ public:
     void UnmountCatalog(std::u16string_view path) override;
     int Open(std::u16string_view name, int source) override;
     int OpenExplained(std::u16string_view name, int source, platform::FileError& why) override;
+    int OpenIn(std::u16string_view folder, std::u16string_view name, int source,
+               platform::FileError& why) override;
     void Close(int handle) override;
     int Read(int handle, void* buffer, int count) override;
     int Seek(int handle, int offset, int origin) override;
@@ -73,6 +82,7 @@ public:
     int GetOpenSize(int handle) override;
     void SetBaseFolder(std::u16string_view path) override;
     void GetBaseFolder(std::u16string& out, std::size_t n = kMaxPath) override;
+    int GetCurrentDirectory(std::u16string& out, std::size_t n = kMaxPath) override;
     int PushDirectory() override;
     void PopDirectory() override;
     int ChangeDirectory(std::u16string_view path) override;
@@ -116,9 +126,13 @@ private:
         std::unique_ptr<CatalogEntryHandle> entry; // catalog files
     };
 
-    // A disk file for reading; why receives the refusal that matters to the user (a missing name
-    // in the cache folder is not one).
-    int OpenFromDisk(std::u16string_view name, std::int64_t* size, platform::FileError& why);
+    // A disk file for reading, a relative name taken in folder; why receives the refusal that
+    // matters to the user (a missing name in the cache folder is not one).
+    int OpenFromDisk(std::u16string_view folder, std::u16string_view name, std::int64_t* size,
+                     platform::FileError& why);
+    // Open with a relative name taken in folder. It takes the lock itself, but never across the
+    // disk's system calls.
+    int OpenWith(std::u16string_view folder, std::u16string_view name, int source, platform::FileError& why);
     Catalog* FindCatalogFor(std::u16string_view name);
     std::shared_ptr<Catalog> OwnerOf(const Catalog* catalog) const;
     Catalog* MountedByFileName(std::u16string_view path) const;
@@ -133,6 +147,8 @@ private:
     void CloseRecord(std::unique_ptr<OpenFile> record);
     int CheckSum(std::u16string_view name, int size, int source);
     int ExistsOrSize(std::u16string_view name, int source, bool wantSize);
+    // path (relative to the current directory) as an absolute internal path.
+    [[nodiscard]] std::u16string Absolute(std::u16string_view path) const;
 
     mutable std::recursive_mutex m_lock;
     int m_directoryChanged = 0;
@@ -143,6 +159,8 @@ private:
     int m_protectedOnly = 0;
     std::u16string m_cacheFolder;
     std::u16string m_baseFolder = u".\\";
+    // The current directory, absolute, in internal form (the process's own is never changed).
+    std::u16string m_currentFolder;
     // Search order; the catalogs themselves are owned by m_mounted (and by open handles).
     framework::CursorList<Catalog> m_catalogs;
     std::vector<std::shared_ptr<Catalog>> m_mounted;

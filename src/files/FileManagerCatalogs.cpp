@@ -42,7 +42,9 @@ int fmgFileManagerClass::MountCatalog(std::u16string_view path, int priority) {
         dbgError(u"Unable to allocate memory for catalog file %s!", path);
         return 0;
     }
-    if (!catalog->ReadDirectory(path)) {
+    // Kept by its absolute path: the catalog reopens its file on demand, wherever the current
+    // directory has gone meanwhile.
+    if (!catalog->ReadDirectory(Absolute(path))) {
         dbgError(u"Error opening catalog file %s!", path);
         return 0;
     }
@@ -210,7 +212,7 @@ int fmgFileManagerClass::WriteCatalogListing(std::u16string_view catalogPath,
     if (mountedHere && !MountCatalog(catalogPath, 0))
         return 0;
     const Catalog* catalog = MountedByFileName(catalogPath);
-    const int result = catalog ? catalog->WriteListing(listingPath) : 0;
+    const int result = catalog ? catalog->WriteListing(Absolute(listingPath)) : 0;
     if (mountedHere)
         UnmountCatalog(catalogPath);
     return result;

@@ -51,14 +51,29 @@ void fmgFileManagerClass::GetBaseFolder(std::u16string& out, std::size_t n) {
     BoundedCopy(out, m_baseFolder, n);
 }
 
+std::u16string fmgFileManagerClass::Absolute(std::u16string_view path) const {
+    const Lock lock(m_lock);
+    return AbsoluteIn(m_currentFolder, path);
+}
+
+int fmgFileManagerClass::GetCurrentDirectory(std::u16string& out, std::size_t n) {
+    const Lock lock(m_lock);
+    if (m_currentFolder.empty() || n == 0 || m_currentFolder.size() > n - 1) {
+        out.clear();
+        return 0;
+    }
+    out = m_currentFolder;
+    return 1;
+}
+
 int fmgFileManagerClass::PushDirectory() {
     const Lock lock(m_lock);
     std::u16string directory;
-    if (!files::GetCurrentFolder(directory, kMaxPath)) {
+    if (!GetCurrentDirectory(directory, kMaxPath)) {
         // A folder whose path does not fit the limit could only be remembered cut short, and
         // returning to a shortened path would land somewhere else: refuse the push instead.
         dbgError(u"Error PushDirectory - the current directory %s is longer than %d characters",
-                 HostForm(platform::GetCurrentFolder()), static_cast<int>(kMaxPath - 1));
+                 HostForm(m_currentFolder), static_cast<int>(kMaxPath - 1));
         return 0;
     }
     m_directoryChanged = 0;
@@ -92,8 +107,12 @@ void fmgFileManagerClass::PopDirectory() {
 
 int fmgFileManagerClass::ChangeDirectory(std::u16string_view path) {
     const Lock lock(m_lock);
-    if (path.empty() || !platform::SetCurrentFolder(path))
+    // The folder is kept as the disk spells it, with "." and ".." collapsed by its path, as
+    // Windows does (see ResolveFolder).
+    std::u16string folder;
+    if (path.empty() || !ResolveFolder(AbsoluteIn(m_currentFolder, path), folder))
         return 0;
+    m_currentFolder = std::move(folder);
     m_directoryChanged = 1;
     return 1;
 }
@@ -107,8 +126,8 @@ void fmgFileManagerClass::SetCacheFolder(std::u16string_view path) {
         return;
     }
     BoundedCopy(m_cacheFolder, path, kMaxPath);
-    if (!FolderExists(m_cacheFolder))
-        MakeFolder(m_cacheFolder);
+    if (!FolderExists(Absolute(m_cacheFolder)))
+        MakeFolder(Absolute(m_cacheFolder));
 }
 
 void fmgFileManagerClass::GetCacheFolder(std::u16string& out, std::size_t n) {
@@ -127,6 +146,7 @@ int fmgFileManagerClass::WriteCacheFile(std::u16string_view name, const void* da
         return 0;
     std::u16string path;
     ResolvePath(m_cacheFolder, FileNameOf(name), path);
+    path = Absolute(path);
     const int fd = path.empty() ? -1 : platform::CreateFileForWriting(path);
     if (fd < 0) {
         dbgError(u"Unable to create cache file %s!", path);
@@ -141,14 +161,15 @@ void fmgFileManagerClass::ClearCache() {
     const Lock lock(m_lock);
     // The cache folder's files by their full paths: the current directory is left alone, and a
     // cache folder that cannot be listed deletes nothing.
-    if (m_cacheFolder.empty() || !platform::FolderExists(m_cacheFolder))
+    const std::u16string cache = Absolute(m_cacheFolder);
+    if (cache.empty() || !platform::FolderExists(cache))
         return;
-    const std::optional<std::vector<platform::FolderEntry>> entries = platform::ListFolder(m_cacheFolder);
+    const std::optional<std::vector<platform::FolderEntry>> entries = platform::ListFolder(cache);
     if (!entries)
         return;
     std::u16string path;
     for (const platform::FolderEntry& entry : *entries)
-        if (!entry.isFolder && JoinPath(entry.name, m_cacheFolder, path))
+        if (!entry.isFolder && JoinPath(entry.name, cache, path))
             DeleteFileAt(path);
 }
 

@@ -37,7 +37,8 @@ public:
     virtual int MountCatalog(std::u16string_view path, int priority) = 0;
     // Lowers the mount count of the catalog with that file name; at 0 it is removed.
     virtual void UnmountCatalog(std::u16string_view path) = 0;
-    // Opens name for reading from the given source; the handle, or -1.
+    // Opens name for reading from the given source; the handle, or -1. A relative name is looked
+    // for on disk in the current directory (GetCurrentDirectory) and in the catalogs as written.
     virtual int Open(std::u16string_view name, int source) = 0;
     // As Open. When it fails, why tells what kept the file found on disk from being opened (a
     // FIFO or a device, which are never read; no permission); it stays empty when nothing of that
@@ -45,6 +46,14 @@ public:
     virtual int OpenExplained(std::u16string_view name, int source, platform::FileError& why) {
         why = {};
         return Open(name, source);
+    }
+    // As OpenExplained, with a relative name looked for on disk in folder (an absolute internal
+    // path) instead of the current directory; the catalogs are asked for the name as written. So
+    // readers on several threads each work in a folder of their own, and none moves another's.
+    virtual int OpenIn(std::u16string_view folder, std::u16string_view name, int source,
+                       platform::FileError& why) {
+        static_cast<void>(folder);
+        return OpenExplained(name, source, why);
     }
     virtual void Close(int handle) = 0;
     // Bytes read; 0 for an unknown handle.
@@ -68,10 +77,20 @@ public:
     }
     virtual void SetBaseFolder(std::u16string_view path) = 0;
     virtual void GetBaseFolder(std::u16string& out, std::size_t n = kMaxPath) = 0;
+    // The current directory. It is the manager's own, an absolute internal path (at first the folder
+    // the process was started in); changing it never changes the process's current directory.
+    // out = the current directory; 0 and out empty when it is longer than n - 1 units.
+    virtual int GetCurrentDirectory(std::u16string& out, std::size_t n = kMaxPath) {
+        static_cast<void>(n);
+        out.clear();
+        return 0;
+    }
     // Remembers the current directory on the directory stack; 1 on success.
     virtual int PushDirectory() = 0;
     // Returns to the directory remembered last (nothing when the stack is empty).
     virtual void PopDirectory() = 0;
+    // Makes path (relative paths taken against the current directory) the current directory when it
+    // is a folder that can be entered; 1 on success.
     virtual int ChangeDirectory(std::u16string_view path) = 0;
     virtual void SetCacheFolder(std::u16string_view path) = 0;
     virtual void GetCacheFolder(std::u16string& out, std::size_t n = kMaxPath) = 0;

@@ -28,13 +28,25 @@ using namespace detail;
 
 // ---- look-up --------------------------------------------------------------------------------
 
-int fmgFileManagerClass::OpenFromDisk(std::u16string_view name, std::int64_t* size,
-                                      platform::FileError& why) {
+namespace {
+
+// What a disk look-up needs of the manager's settings, copied under the lock so that the look-up's
+// system calls run without it.
+struct DiskLookUp {
+    bool cacheEnabled = false;
+    std::u16string cacheFolder;
+    std::u16string baseFolder;
+    std::u16string currentFolder;
+};
+
+int OpenOnDisk(const DiskLookUp& disk, std::u16string_view folder, std::u16string_view name,
+               std::int64_t* size, platform::FileError& why) {
     why = {};
     std::u16string path;
-    if (m_cacheEnabled) {
+    if (disk.cacheEnabled) {
         const std::u16string fileName = FileNameOf(name);
-        if (ResolvePath(m_cacheFolder, fileName, path)) {
+        if (ResolvePath(disk.cacheFolder, fileName, path)) {
+            path = AbsoluteIn(disk.currentFolder, path);
             platform::FileError cached;
             const int fd = platform::OpenFileForReading(path, size, &cached);
             if (fd >= 0)
@@ -46,13 +58,23 @@ int fmgFileManagerClass::OpenFromDisk(std::u16string_view name, std::int64_t* si
             }
         }
     }
-    if (!ResolvePath(m_baseFolder, name, path))
+    if (!ResolvePath(disk.baseFolder, name, path))
         return -1;
+    path = AbsoluteIn(folder, path);
     platform::FileError found;
     const int fd = platform::OpenFileForReading(path, size, &found);
     if (fd < 0 && !found.NotFound())
         why = found;
     return fd;
+}
+
+} // namespace
+
+int fmgFileManagerClass::OpenFromDisk(std::u16string_view folder, std::u16string_view name,
+                                      std::int64_t* size, platform::FileError& why) {
+    const Lock lock(m_lock);
+    DiskLookUp disk{m_cacheEnabled != 0, m_cacheFolder, m_baseFolder, m_currentFolder};
+    return OpenOnDisk(disk, folder, name, size, why);
 }
 
 int fmgFileManagerClass::IndexOf(const Catalog* catalog) {
@@ -154,24 +176,52 @@ int fmgFileManagerClass::Open(std::u16string_view name, int source) {
 }
 
 int fmgFileManagerClass::OpenExplained(std::u16string_view name, int source, platform::FileError& why) {
-    const Lock lock(m_lock);
+    std::u16string folder;
+    {
+        const Lock lock(m_lock);
+        folder = m_currentFolder;
+    }
+    return OpenWith(folder, name, source, why);
+}
+
+int fmgFileManagerClass::OpenIn(std::u16string_view folder, std::u16string_view name, int source,
+                                platform::FileError& why) {
+    return OpenWith(folder, name, source, why);
+}
+
+int fmgFileManagerClass::OpenWith(std::u16string_view folder, std::u16string_view name, int source,
+                                  platform::FileError& why) {
     why = {};
     if (name.empty())
         return -1;
+    // The disk is asked without the lock (the settings it needs are copied), so that readers on
+    // several threads open their files at once; the handle list and the catalogs are kept under it.
+    DiskLookUp disk;
+    bool catalogsOnly = false;
+    {
+        const Lock lock(m_lock);
+        catalogsOnly = m_catalogsOnly != 0;
+        disk = DiskLookUp{m_cacheEnabled != 0, m_cacheEnabled ? m_cacheFolder : std::u16string(),
+                          m_baseFolder, m_currentFolder};
+    }
+    if (!catalogsOnly && source != kSourceCatalogsOnly) {
+        std::int64_t size = -1;
+        const int fd = OpenOnDisk(disk, folder, name, &size, why);
+        if (fd >= 0) {
+            const Lock lock(m_lock);
+            return AddDiskHandle(fd, size);
+        }
+    }
+    const Lock lock(m_lock);
     // A file found on disk but refused is told in its own terms rather than as "not found".
     auto refused = [&] {
         std::u16string path;
         ResolvePath(m_baseFolder, name, path);
+        path = AbsoluteIn(folder, path);
         dbgError(u"File %s %s!", HostForm(path.empty() ? std::u16string(name) : path),
                  platform::Utf8ToUtf16(platform::DescribeFileError(why)));
         return -1;
     };
-    if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
-        std::int64_t size = -1;
-        const int fd = OpenFromDisk(name, &size, why);
-        if (fd >= 0)
-            return AddDiskHandle(fd, size);
-    }
     if (source == kSourceDiskOnly)
         return why ? refused() : -1;
     if (Catalog* catalog = FindCatalogFor(name)) {
@@ -205,7 +255,7 @@ int fmgFileManagerClass::ExistsOrSize(std::u16string_view name, int source, bool
     if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
         platform::FileError refused;
-        const int fd = OpenFromDisk(name, &size, refused);
+        const int fd = OpenFromDisk(m_currentFolder, name, &size, refused);
         if (fd >= 0) {
             if (!wantSize)
                 size = 1;
@@ -248,6 +298,7 @@ int fmgFileManagerClass::Create(std::u16string_view name) {
         return -1;
     std::u16string path;
     ResolvePath(m_baseFolder, name, path);
+    path = AbsoluteIn(m_currentFolder, path);
     const int fd = path.empty() ? -1 : platform::CreateFileForWriting(path);
     if (fd < 0) {
         dbgError(u"Unable to create file %s!", path.empty() ? std::u16string(name) : path);

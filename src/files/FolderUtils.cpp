@@ -6,10 +6,16 @@
 #include "framework/ServicePointers.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileSystem.h"
+#include "platform/HostPaths.h"
+
+#include <optional>
+#include <string>
 
 namespace sv2::files {
 
 namespace {
+
+constexpr char16_t kSeparator = u'\\';
 
 // Paths a fixed buffer of 260 units could not hold are refused before they reach the disk.
 bool Usable(std::u16string_view path) {
@@ -56,7 +62,7 @@ std::vector<platform::FolderEntry> MatchingFiles(std::u16string_view pattern) {
     std::vector<platform::FolderEntry> files;
     if (pattern.size() >= kMaxPath)
         return files;
-    const auto entries = platform::ListFolder(folder);
+    const auto entries = platform::ListFolder(AbsolutePath(folder));
     if (!entries)
         return files;
     for (const platform::FolderEntry& entry : *entries) {
@@ -68,7 +74,10 @@ std::vector<platform::FolderEntry> MatchingFiles(std::u16string_view pattern) {
 
 std::vector<std::u16string> Subfolders() {
     std::vector<std::u16string> names;
-    const auto entries = platform::ListFolder(u".");
+    std::u16string current;
+    if (!GetCurrentFolder(current, kMaxPath))
+        return names;
+    const auto entries = platform::ListFolder(current);
     if (!entries)
         return names;
     for (const platform::FolderEntry& entry : *entries) {
@@ -82,7 +91,9 @@ std::vector<std::u16string> Subfolders() {
 } // namespace
 
 int GetCurrentFolder(std::u16string& out, std::size_t n) {
-    std::u16string current = platform::GetCurrentFolder();
+    if (framework::gFileManager != nullptr)
+        return framework::gFileManager->GetCurrentDirectory(out, n);
+    std::u16string current = platform::GetProcessFolder();
     if (current.empty() || n == 0 || current.size() > n - 1) {
         out.clear();
         return 0;
@@ -92,11 +103,41 @@ int GetCurrentFolder(std::u16string& out, std::size_t n) {
 }
 
 int ChangeFolder(std::u16string_view path) {
-    if (!Usable(path))
+    if (!Usable(path) || framework::gFileManager == nullptr)
         return 0;
+    return framework::gFileManager->ChangeDirectory(path) != 0 ? 1 : 0;
+}
+
+std::u16string AbsoluteIn(std::u16string_view folder, std::u16string_view path) {
+    if (path.empty())
+        return {};
+    const bool hasDrive = path.size() >= 2 && path[1] == u':';
+    if (hasDrive || (path.size() >= 2 && path[0] == kSeparator && path[1] == kSeparator))
+        return std::u16string(path);
+    if (path[0] == kSeparator || path[0] == u'/') {
+        if (folder.size() >= 2 && folder[1] == u':')
+            return std::u16string(folder.substr(0, 2)) + std::u16string(path);
+        return std::u16string(path);
+    }
+    std::u16string result(folder);
+    if (!result.empty() && result.back() != kSeparator)
+        result.push_back(kSeparator);
+    result.append(path);
+    return result;
+}
+
+std::u16string AbsolutePath(std::u16string_view path) {
+    if (path.empty())
+        return {};
+    // Absolute paths, by far the most common, need no look at the current directory.
+    if (path.size() >= 2 && (path[1] == u':' || (path[0] == kSeparator && path[1] == kSeparator)))
+        return std::u16string(path);
+    std::u16string current;
     if (framework::gFileManager != nullptr)
-        return framework::gFileManager->ChangeDirectory(path) != 0 ? 1 : 0;
-    return platform::SetCurrentFolder(path) ? 1 : 0;
+        framework::gFileManager->GetCurrentDirectory(current, std::u16string::npos);
+    else
+        current = platform::GetProcessFolder();
+    return AbsoluteIn(current, path);
 }
 
 int FileExists(std::u16string_view path, int source) {
@@ -128,24 +169,43 @@ void PopFolder() {
         framework::gFileManager->PopDirectory();
 }
 
+int ResolveFolder(std::u16string_view path, std::u16string& out) {
+    out.clear();
+    if (path.empty())
+        return 0;
+    const std::optional<std::string> host = platform::ToHostPath(AbsolutePath(path));
+    if (!host)
+        return 0;
+    std::u16string folder = platform::ToInternalPath(*host);
+    if (!platform::FolderExists(folder))
+        return 0;
+    while (folder.size() > 3 && folder.back() == kSeparator)
+        folder.pop_back();
+    out = std::move(folder);
+    return 1;
+}
+
 int FolderExists(std::u16string_view path) {
-    return Usable(path) && platform::FolderExists(path) ? 1 : 0;
+    return Usable(path) && platform::FolderExists(AbsolutePath(path)) ? 1 : 0;
 }
 
 int MakeFolder(std::u16string_view path) {
-    return Usable(path) && platform::CreateFolder(path) ? 1 : 0;
+    return Usable(path) && platform::CreateFolder(AbsolutePath(path)) ? 1 : 0;
 }
 
 int RemoveFolder(std::u16string_view path) {
-    return Usable(path) && platform::RemoveFolder(path) ? 1 : 0;
+    return Usable(path) && platform::RemoveFolder(AbsolutePath(path)) ? 1 : 0;
 }
 
 int DeleteFileAt(std::u16string_view path) {
-    return Usable(path) && platform::DeleteFile(path) ? 1 : 0;
+    return Usable(path) && platform::DeleteFile(AbsolutePath(path)) ? 1 : 0;
 }
 
 int MoveFileTo(std::u16string_view newPath, std::u16string_view existingPath) {
-    return Usable(newPath) && Usable(existingPath) && platform::RenameFile(existingPath, newPath) ? 1 : 0;
+    return Usable(newPath) && Usable(existingPath) &&
+                   platform::RenameFile(AbsolutePath(existingPath), AbsolutePath(newPath))
+               ? 1
+               : 0;
 }
 
 bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern) {

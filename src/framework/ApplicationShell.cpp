@@ -58,7 +58,7 @@ void appApplicationShellClass::Start() {
 
     // A start folder that would not fit the program's path buffers is left empty rather than cut:
     // a cut folder would name some other place.
-    const std::u16string current = platform::GetCurrentFolder();
+    const std::u16string current = platform::GetProcessFolder();
     if (current.size() < kPathCapacity)
         m_startFolder = current;
     else

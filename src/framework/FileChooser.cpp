@@ -8,7 +8,6 @@ namespace {
 
 struct ChooserRecord {
     WindowHandle owner = nullptr;
-    std::u16string initialFolder = u".\\";
 };
 
 ChooserRecord& SharedRecord() {
@@ -27,29 +26,17 @@ bool HasExtension(std::u16string_view path) {
     return dot != std::u16string_view::npos && name.size() - dot <= 5;
 }
 
-FileChooserRequest MakeRequest(FileChooserRequest::Kind kind, WindowHandle owner,
+FileChooserRequest MakeRequest(FileChooserRequest::Kind kind, WindowHandle owner, std::u16string_view folder,
                                std::u16string_view initialFile, const FileFilter& filter) {
     ChooserRecord& record = SharedRecord();
     record.owner = owner;
     FileChooserRequest request;
     request.kind = kind;
     request.owner = owner;
-    request.initialFolder =
-        record.initialFolder == u".\\" ? platform::GetCurrentFolder() : record.initialFolder;
+    request.initialFolder = folder.empty() ? platform::GetProcessFolder() : std::u16string(folder);
     request.initialFile = std::u16string(initialFile);
     request.filter = filter;
     return request;
-}
-
-// Moves the current directory to the chosen file's folder, as the platform's choosers do.
-void EnterFolderOf(std::u16string_view path) {
-    const std::size_t start = NameStart(path);
-    if (start == 0)
-        return;
-    std::u16string folder(path.substr(0, start));
-    if (folder.size() > 3 && folder.back() == u'\\')
-        folder.pop_back();
-    platform::SetCurrentFolder(folder);
 }
 
 int FinishSingle(std::u16string chosen, std::u16string& file, std::u16string* title) {
@@ -58,7 +45,6 @@ int FinishSingle(std::u16string chosen, std::u16string& file, std::u16string* ti
     file = std::move(chosen);
     if (title)
         *title = file.substr(NameStart(file));
-    EnterFolderOf(file);
     return 1;
 }
 
@@ -83,28 +69,28 @@ FileFilter ParseFileFilter(std::u16string_view list) {
 }
 
 void PrepareFileChooser(WindowHandle owner) {
-    SharedRecord() = ChooserRecord{owner, u".\\"};
+    SharedRecord() = ChooserRecord{owner};
 }
 
-int ChooseFileToOpen(WindowHandle owner, std::u16string& file, std::u16string* title,
-                     const FileFilter& filter) {
+int ChooseFileToOpen(WindowHandle owner, std::u16string_view folder, std::u16string& file,
+                     std::u16string* title, const FileFilter& filter) {
     IUserPrompts* prompts = GetUserPrompts();
     if (!prompts)
         return 0;
     std::vector<std::u16string> chosen =
-        prompts->ChooseFiles(MakeRequest(FileChooserRequest::Kind::Open, owner, file, filter));
+        prompts->ChooseFiles(MakeRequest(FileChooserRequest::Kind::Open, owner, folder, file, filter));
     if (chosen.size() != 1)
         return 0;
     return FinishSingle(std::move(chosen.front()), file, title);
 }
 
-int ChooseFilesToOpen(WindowHandle owner, std::vector<std::u16string>& files, const FileFilter& filter,
-                      std::size_t bufferSize) {
+int ChooseFilesToOpen(WindowHandle owner, std::u16string_view folder, std::vector<std::u16string>& files,
+                      const FileFilter& filter, std::size_t bufferSize) {
     IUserPrompts* prompts = GetUserPrompts();
     if (!prompts)
         return 0;
     std::vector<std::u16string> chosen =
-        prompts->ChooseFiles(MakeRequest(FileChooserRequest::Kind::OpenMany, owner, u"", filter));
+        prompts->ChooseFiles(MakeRequest(FileChooserRequest::Kind::OpenMany, owner, folder, u"", filter));
     if (chosen.empty())
         return 0;
     // The platform's form: one full path, or the folder followed by the names; nulls after each
@@ -124,16 +110,15 @@ int ChooseFilesToOpen(WindowHandle owner, std::vector<std::u16string>& files, co
     if (needed > bufferSize)
         return 0;
     files = std::move(chosen);
-    EnterFolderOf(files.front());
     return 1;
 }
 
-int ChooseFileToSave(WindowHandle owner, std::u16string& file, std::u16string* title,
-                     const FileFilter& filter, std::u16string_view defaultExtension) {
+int ChooseFileToSave(WindowHandle owner, std::u16string_view folder, std::u16string& file,
+                     std::u16string* title, const FileFilter& filter, std::u16string_view defaultExtension) {
     IUserPrompts* prompts = GetUserPrompts();
     if (!prompts)
         return 0;
-    FileChooserRequest request = MakeRequest(FileChooserRequest::Kind::Save, owner, file, filter);
+    FileChooserRequest request = MakeRequest(FileChooserRequest::Kind::Save, owner, folder, file, filter);
     request.defaultExtension = std::u16string(defaultExtension);
     std::vector<std::u16string> chosen = prompts->ChooseFiles(request);
     if (chosen.size() != 1)

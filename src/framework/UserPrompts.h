@@ -37,7 +37,7 @@ struct FileChooserRequest {
     enum class Kind { Open, OpenMany, Save };
     Kind kind = Kind::Open;
     WindowHandle owner = nullptr;
-    std::u16string initialFolder; // the current directory in internal form
+    std::u16string initialFolder; // the folder to open in, in internal form
     std::u16string initialFile;   // the name already in the caller's buffer, may be empty
     std::vector<FileFilterEntry> filter;
     std::u16string defaultExtension; // save only, without the dot; empty for none

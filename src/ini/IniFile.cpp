@@ -36,8 +36,8 @@ constexpr std::size_t kAnsiChunk = std::size_t{64} << 10;
 constexpr std::size_t kBigDocumentUnits = (std::size_t{2} << 20) / sizeof(char16_t);
 
 // How a loaded file is told apart on the include chain: the file it stands for.
-std::u16string IncludeKey(std::u16string_view name) {
-    return support::FileIdentity(support::ResolveName(name, u""));
+std::u16string IncludeKey(std::u16string_view folder, std::u16string_view name) {
+    return support::FileIdentity(folder, support::ResolveName(name, u""));
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -113,6 +113,10 @@ IniFile::~IniFile() {
     Close();
 }
 
+void IniFile::SetFolder(std::u16string_view folder) {
+    m_folder = std::u16string(folder);
+}
+
 int IniFile::Open(std::u16string_view name, int writeDefaults, int noLoad, int extraRoom) {
     return OpenFrom(files::kSourceDiskThenCatalogs, name, writeDefaults, noLoad, extraRoom);
 }
@@ -146,7 +150,7 @@ int IniFile::LoadDocument() {
     if (outcome == LoadOutcome::Unreadable && why) {
         // A document that is simply missing is a normal case (defaults apply); one that exists
         // but cannot be read is worth telling.
-        const std::u16string path = support::DisplayPath(m_path);
+        const std::u16string path = support::DisplayPath(m_folder, m_path);
         support::Report(support::Channel::Error, u"INI file %s %s!", path, support::DescribeError(why));
         Warn(path + u" " + support::DescribeError(why));
         m_unreadFiles.push_back(m_path);
@@ -200,7 +204,7 @@ std::u16string_view IniFile::Intern(std::u16string_view text) {
 IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std::u16string>& chain,
                                        int source, platform::FileError& why) {
     support::FileReader file;
-    if (!file.Open(name, source, &why))
+    if (!file.Open(m_folder, name, source, &why))
         return LoadOutcome::Unreadable;
     char16_t mark = 0;
     const std::size_t first = file.Read(&mark, sizeof mark);
@@ -252,10 +256,10 @@ IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std
     // costs a path resolution, which most files, having no includes, are spared.
     if (ctx.includes.empty())
         return LoadOutcome::Loaded;
-    chain.push_back(IncludeKey(name));
+    chain.push_back(IncludeKey(m_folder, name));
     // Every include left out is reported and kept as a warning, naming the include as written
     // and the including file by its host path.
-    const std::u16string from = support::DisplayPath(name);
+    const std::u16string from = support::DisplayPath(m_folder, name);
     auto skip = [&](const std::u16string& include, std::u16string_view reason) {
         std::u16string text = u"Skipping include " + include + u" from " + from + u": ";
         text += reason;
@@ -263,7 +267,7 @@ IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std
         Warn(std::move(text));
     };
     for (const std::u16string& include : ctx.includes) {
-        const std::u16string key = IncludeKey(include);
+        const std::u16string key = IncludeKey(m_folder, include);
         const bool onChain = std::any_of(chain.begin(), chain.end(),
                                          [&](const std::u16string& c) { return SameName(c, key); });
         if (onChain) {

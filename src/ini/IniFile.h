@@ -49,6 +49,12 @@ public:
 
     // ---- Document ----
 
+    // Relative names (the document's, its includes' and a new path given to Save) are taken in
+    // folder, an absolute internal path, instead of the current directory: readers on several
+    // threads each name their own folder. Empty (the default): the current directory. Kept
+    // across Open and Close.
+    void SetFolder(std::u16string_view folder);
+
     // Starts the document on name: a name without a backslash becomes ".\name", and "INI" is
     // appended when the file name has no extension. With noLoad 0 the file is loaded (NotLoaded()
     // 0 on success, 1 when it could not be opened or was empty); with noLoad 1 the document starts
@@ -221,6 +227,7 @@ private:
     static void SyncKeyCursor(IniSection& section);
 
     std::u16string m_path;
+    std::u16string m_folder;
     std::vector<std::u16string> m_warnings;
     std::vector<std::u16string> m_unreadFiles;
     platform::FileError m_saveError;

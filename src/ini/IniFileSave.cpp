@@ -85,9 +85,10 @@ int IniFile::Save(std::u16string_view newPath) {
         flush();
         return ok;
     };
-    const bool written = support::WriteFileReplacing(path, produce, &m_saveError);
+    const bool written =
+        support::WriteFileReplacing(support::AbsoluteName(m_folder, path), produce, &m_saveError);
     if (!written) {
-        support::Report(support::Channel::Error, u"INI file %s %s!", support::DisplayPath(path),
+        support::Report(support::Channel::Error, u"INI file %s %s!", support::DisplayPath(m_folder, path),
                         support::DescribeError(m_saveError));
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "ini/IniSupport.h"
 
 #include "files/FileManagerInterface.h"
+#include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "framework/DebugChannels.h"
@@ -62,8 +63,12 @@ template <typename... A> void Emit(Channel channel, std::u16string_view format, 
     }
 }
 
-std::u16string FileIdentity(std::u16string_view name) {
-    if (const std::optional<std::string> host = platform::ToHostPath(name))
+std::u16string AbsoluteName(std::u16string_view folder, std::u16string_view name) {
+    return folder.empty() ? files::AbsolutePath(name) : files::AbsoluteIn(folder, name);
+}
+
+std::u16string FileIdentity(std::u16string_view folder, std::u16string_view name) {
+    if (const std::optional<std::string> host = platform::ToHostPath(AbsoluteName(folder, name)))
         return platform::Utf8ToUtf16(*host);
     return std::u16string(name);
 }
@@ -81,8 +86,8 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a, 
     Emit(channel, format, a, b, c);
 }
 
-std::u16string DisplayPath(std::u16string_view path) {
-    if (const std::optional<std::string> host = platform::ToHostPath(path))
+std::u16string DisplayPath(std::u16string_view folder, std::u16string_view path) {
+    if (const std::optional<std::string> host = platform::ToHostPath(AbsoluteName(folder, path)))
         return platform::Utf8ToUtf16(*host);
     return std::u16string(path);
 }
@@ -95,14 +100,16 @@ FileReader::~FileReader() {
     Close();
 }
 
-bool FileReader::Open(std::u16string_view path, int source, platform::FileError* error) {
+bool FileReader::Open(std::u16string_view folder, std::u16string_view path, int source,
+                      platform::FileError* error) {
     Close();
     platform::FileError ignored;
     platform::FileError& why = error != nullptr ? *error : ignored;
     why = {};
     if (files::fmgIFileManagerClass* fm = framework::gFileManager) {
         // Opened once; the size comes from the open file rather than from a second look-up.
-        const int handle = fm->OpenExplained(path, source, why);
+        const int handle =
+            folder.empty() ? fm->OpenExplained(path, source, why) : fm->OpenIn(folder, path, source, why);
         if (handle == -1)
             return false;
         int size = fm->GetOpenSize(handle);
@@ -114,7 +121,7 @@ bool FileReader::Open(std::u16string_view path, int source, platform::FileError*
         return true;
     }
     std::int64_t size = -1;
-    const int fd = platform::OpenFileForReading(path, &size, &why);
+    const int fd = platform::OpenFileForReading(AbsoluteName(folder, path), &size, &why);
     if (fd < 0) {
         if (why.NotFound())
             why = {};

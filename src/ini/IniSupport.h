@@ -32,9 +32,13 @@ std::u16string FormatOneInt(std::u16string_view pattern, int n);
 // when the name is empty or the path would be longer than 259 units.
 std::u16string ResolveName(std::u16string_view name, std::u16string_view extension);
 
-// A name for telling files apart: the host path the name stands for (relative names taken against
-// the current directory, letter case resolved), else the name itself.
-std::u16string FileIdentity(std::u16string_view name);
+// name as an absolute internal path: a relative name taken in folder (an absolute internal path),
+// or in the current directory when folder is empty.
+std::u16string AbsoluteName(std::u16string_view folder, std::u16string_view name);
+
+// A name for telling files apart: the host path the name stands for (relative names taken in
+// folder as by AbsoluteName, letter case resolved), else the name itself.
+std::u16string FileIdentity(std::u16string_view folder, std::u16string_view name);
 
 // The diagnostic channels.
 enum class Channel { Notice, Warning, Error };
@@ -43,9 +47,9 @@ void Report(Channel channel, std::u16string_view format, std::u16string_view a, 
 void Report(Channel channel, std::u16string_view format, std::u16string_view a, std::u16string_view b,
             std::u16string_view c);
 
-// A path as the user knows it on this system (a host path), for messages; the name itself when
-// it has none.
-std::u16string DisplayPath(std::u16string_view path);
+// A path as the user knows it on this system (a host path; a relative path taken in folder as by
+// AbsoluteName), for messages; the name itself when it has none.
+std::u16string DisplayPath(std::u16string_view folder, std::u16string_view path);
 // The clause that follows a file's name for an error ("is read-only", ...).
 std::u16string DescribeError(const platform::FileError& error);
 
@@ -61,10 +65,12 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    // source is the file manager's source selector (0: disk, then catalogs; 1: disk only). False
-    // when the file cannot be opened; error, when given, then says why (empty when nothing of that
-    // name exists).
-    bool Open(std::u16string_view path, int source = 0, platform::FileError* error = nullptr);
+    // source is the file manager's source selector (0: disk, then catalogs; 1: disk only). A
+    // relative path is looked for on disk in folder (an absolute internal path), or in the current
+    // directory when folder is empty. False when the file cannot be opened; error, when given,
+    // then says why (empty when nothing of that name exists).
+    bool Open(std::u16string_view folder, std::u16string_view path, int source = 0,
+              platform::FileError* error = nullptr);
     // The file's size when it was opened.
     [[nodiscard]] std::size_t Size() const { return m_size; }
     // Reads up to count bytes; the bytes read, 0 at the end or after a failed read.

@@ -7,7 +7,8 @@
 
 namespace sv2::mods {
 
-void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSources& sources) {
+void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSources& sources,
+                            bool countWeapons) {
     Finish();
     m_started = true;
     m_savedGamesRoot = SavedGamesRootFor(userFolder);
@@ -16,18 +17,24 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     m_rows.clear();
     m_skippedSavedGames.clear();
     if (!m_savedGamesRoot.empty())
-        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames);
+        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames, countWeapons);
+}
+
+int FolderSelection::CountRowWeapons(std::size_t row) const {
+    return row < m_rows.size() ? CountModWeapons(m_rows[row].modRoot, m_workspace.stock) : 0;
 }
 
 bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {
     CloseSavedGame();
+    std::u16string joined;
     std::u16string folder;
     if (m_savedGamesRoot.empty() || folderName.empty() ||
-        !files::JoinPath(folderName, m_savedGamesRoot, folder) || !files::ChangeFolder(folder))
+        !files::JoinPath(folderName, m_savedGamesRoot, joined) || !files::ResolveFolder(joined, folder))
         return false;
     ini::IniFile options;
+    options.SetFolder(folder);
     options.Open(kOptionsFileName);
-    const bool loaded = LoadModWeapons(m_workspace, ReadModDirectory(options), progress);
+    const bool loaded = LoadModWeapons(m_workspace, folder, ReadModDirectory(options), progress);
     options.Close();
     if (!loaded) {
         CloseSavedGame();

@@ -24,9 +24,14 @@ public:
     FolderSelection& operator=(const FolderSelection&) = delete;
 
     // userFolder is the per-user base folder (the shell's user folder 2). Nothing is created: a
-    // missing Keldrake folder lists no saved games. The current directory ends in that folder
-    // when it exists.
-    void Start(std::u16string_view userFolder, const GameFolderSources& sources);
+    // missing Keldrake folder lists no saved games. The current directory ends where
+    // FindGameFolder leaves it; the listing itself changes none.
+    // Without countWeapons the rows' weapon counts are left kNotCounted (see CountRowWeapons).
+    void Start(std::u16string_view userFolder, const GameFolderSources& sources, bool countWeapons = true);
+    // The weapon count of row `row` (CountModWeapons of its mod root), 0 for no such row. It only
+    // reads the stock weapons and the disk, so a window may count on another thread while it
+    // waits for the user; OpenSavedGame and Finish must not run meanwhile.
+    [[nodiscard]] int CountRowWeapons(std::size_t row) const;
 
     [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }
     // The saved-game folders the listing could not look into, each with why (see ListSavedGames).
@@ -37,11 +42,11 @@ public:
     [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
     [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
 
-    // The dialog's OK on a row: enters the saved-game folder, reads its Mods/Directory and loads
-    // the mod (the current directory ends in the mod's root), sets the saved-game name and copies
-    // every loaded weapon into the list. False, with nothing loaded, when the folder cannot be
-    // entered (a mod must never be loaded from, and later saved into, some other folder).
-    // progress as for LoadModWeapons; a cancelled load also returns false, with nothing loaded.
+    // The dialog's OK on a row: reads the saved-game folder's Mods/Directory and loads the mod
+    // (no current directory changes), sets the saved-game name and copies every loaded weapon into
+    // the list. False, with nothing loaded, when the folder cannot be entered (a mod must never be loaded
+    // from, and later saved into, some other folder). progress as for LoadModWeapons; a cancelled load also
+    // returns false, with nothing loaded.
     bool OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress = {});
     // After the main window: the list and the loaded mod weapons are freed.
     void CloseSavedGame();

@@ -43,7 +43,7 @@ GameFolderSources GameFolderSources::FromEnvironment() {
     if (framework::gApplicationShell)
         sources.startFolder = std::u16string(framework::gApplicationShell->GetStartFolder());
     if (sources.startFolder.empty())
-        sources.startFolder = platform::GetCurrentFolder();
+        sources.startFolder = platform::GetProcessFolder();
     if (const char* dir = std::getenv(kGameFolderVariable); dir && *dir)
         sources.gameDirSetting = std::string(dir);
     if (const auto prefix = platform::GetWinePrefix(); prefix && !prefix->empty())

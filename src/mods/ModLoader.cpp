@@ -5,6 +5,7 @@
 #include "files/PathUtils.h"
 #include "mods/HostText.h"
 #include "mods/ModWorkspace.h"
+#include "mods/OrderedWork.h"
 #include "mods/SavedGameListing.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
@@ -50,7 +51,7 @@ bool NoteUnreadable(ModWorkspace& workspace, const std::u16string& path) {
     if (path.empty())
         return false;
     platform::FileError error;
-    const int fd = platform::OpenFileForReading(path, nullptr, &error);
+    const int fd = platform::OpenFileForReading(files::AbsolutePath(path), nullptr, &error);
     if (fd >= 0) {
         platform::CloseFile(fd);
         return false;
@@ -115,9 +116,24 @@ void WarnAboutCaseTwins(ModWorkspace& workspace, const std::u16string& folder, s
 
 } // namespace
 
-bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, const LoadProgress& progress) {
-    EnterModRoot(directory);
-    files::GetCurrentFolder(workspace.modFolder);
+namespace {
+
+// One weapon folder of a load, as the parallel steps fill it in listing order.
+struct FolderSlot {
+    UnsafeNameReason unsafe = UnsafeNameReason::None;
+    SubfolderWalk::Probe probe;
+    SubfolderWalk::Entry entry = SubfolderWalk::Entry::CannotEnter;
+    std::unique_ptr<weapons::WeaponRecord> record;
+    weapons::IniReadNotes notes;
+};
+
+} // namespace
+
+bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder,
+                    std::u16string_view directory, const LoadProgress& progress, unsigned threads) {
+    if (threads == 0)
+        threads = DefaultLoadThreads();
+    workspace.modFolder = ModRootFolder(savedGameFolder, directory);
     workspace.modWeaponsFolder.clear();
     std::u16string objects;
     if (files::JoinPath(u"Objects", workspace.modFolder, objects))
@@ -130,24 +146,24 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
     WarnAboutCaseTwins(workspace, workspace.modFolder, u"Objects");
     WarnAboutCaseTwins(workspace, objects, u"Weapons");
 
-    files::PushFolder();
-    if (!files::ChangeFolder(u"Objects") || !files::ChangeFolder(u"Weapons")) {
+    std::u16string weaponsFolder;
+    if (objects.empty() || !files::FolderExists(objects) ||
+        !files::ResolveFolder(workspace.modWeaponsFolder, weaponsFolder)) {
         NoteUnenterable(workspace, objects);
         NoteUnenterable(workspace, workspace.modWeaponsFolder);
         CopyStockToMod(workspace, 0);
-        files::PopFolder();
         return true;
     }
-    SubfolderWalk walk;
+    SubfolderWalk walk(weaponsFolder);
     const int extraRoom = static_cast<int>(walk.Names().size());
     std::u16string listFile;
     files::JoinPath(weapons::kWeaponListFileName, workspace.modWeaponsFolder, listFile);
     if (NoteUnreadable(workspace, listFile)) {
         // Its weapons are unknown: the stock list stands in, as for a damaged file.
         CopyStockToMod(workspace, extraRoom);
-    } else if (files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly)) {
+    } else if (files::FileExists(listFile, files::kSourceDiskOnly)) {
         workspace.mod.Free();
-        if (weapons::ReadWeaponListFile(files::kSourceDiskOnly, workspace.mod, extraRoom))
+        if (weapons::ReadWeaponListFile(files::kSourceDiskOnly, workspace.mod, extraRoom, weaponsFolder))
             workspace.modFromFolder.assign(static_cast<std::size_t>(workspace.mod.Count()), false);
         else
             CopyStockToMod(workspace, extraRoom);
@@ -155,44 +171,68 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
         CopyStockToMod(workspace, extraRoom);
     }
 
+    // The folders are looked at and read on several threads, and their results merged here in
+    // listing order, exactly as one thread walking them would: first each folder is looked at
+    // (which ones lead to the same folder depends on the order), then the folders to read are
+    // read.
+    const std::vector<std::u16string>& names = walk.Names();
+    std::vector<FolderSlot> slots(names.size());
+    RunInOrder(
+        names.size(), threads,
+        [&](std::size_t i) {
+            slots[i].unsafe = CheckWeaponFolderName(names[i]);
+            if (slots[i].unsafe == UnsafeNameReason::None)
+                slots[i].probe = walk.ProbeSubfolder(names[i]);
+        },
+        [&](std::size_t i) {
+            if (slots[i].unsafe == UnsafeNameReason::None)
+                slots[i].entry = walk.Admit(slots[i].probe);
+            return true;
+        });
+
     WeaponNameIndex index(workspace.mod);
-    const int total = static_cast<int>(walk.Names().size());
-    int done = 0;
-    for (const std::u16string& folder : walk.Names()) {
-        if (progress && !progress(done++, total)) {
-            workspace.mod.Free();
-            workspace.modFromFolder.clear();
-            files::PopFolder();
-            return false;
-        }
-        if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
-            workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
-            continue;
-        }
-        if (const SubfolderWalk::Entry entry = walk.EnterWithReason(folder);
-            entry != SubfolderWalk::Entry::Entered) {
-            workspace.skippedFolders.push_back({folder, DescribeNotEntered(entry)});
-            continue;
-        }
-        weapons::IniReadNotes notes;
-        auto record = weapons::ReadWeaponFolder(folder, &notes);
-        NoteFolderReading(workspace, folder, notes, record != nullptr);
-        if (record) {
-            const std::u16string name(WeaponName(*record));
-            const int at = index.Find(name);
-            if (at >= 0) {
-                workspace.mod.Replace(at, std::move(record));
-                workspace.modFromFolder[static_cast<std::size_t>(at)] = true;
-            } else if (workspace.mod.Append(record)) {
-                index.Add(name, workspace.mod.Count() - 1);
-                workspace.modFromFolder.push_back(true);
+    const int total = static_cast<int>(names.size());
+    const bool finished = RunInOrder(
+        names.size(), threads,
+        [&](std::size_t i) {
+            FolderSlot& slot = slots[i];
+            if (slot.unsafe == UnsafeNameReason::None && slot.entry == SubfolderWalk::Entry::Entered)
+                slot.record = weapons::ReadWeaponFolder(slot.probe.path, names[i], &slot.notes);
+        },
+        [&](std::size_t i) {
+            if (progress && !progress(static_cast<int>(i), total))
+                return false;
+            FolderSlot slot = std::move(slots[i]);
+            const std::u16string& folder = names[i];
+            if (slot.unsafe != UnsafeNameReason::None) {
+                workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(slot.unsafe))});
+                return true;
             }
-        }
-        walk.Leave();
+            if (slot.entry != SubfolderWalk::Entry::Entered) {
+                workspace.skippedFolders.push_back({folder, DescribeNotEntered(slot.entry)});
+                return true;
+            }
+            NoteFolderReading(workspace, folder, slot.notes, slot.record != nullptr);
+            if (slot.record) {
+                const std::u16string name(WeaponName(*slot.record));
+                const int at = index.Find(name);
+                if (at >= 0) {
+                    workspace.mod.Replace(at, std::move(slot.record));
+                    workspace.modFromFolder[static_cast<std::size_t>(at)] = true;
+                } else if (workspace.mod.Append(slot.record)) {
+                    index.Add(name, workspace.mod.Count() - 1);
+                    workspace.modFromFolder.push_back(true);
+                }
+            }
+            return true;
+        });
+    if (!finished) {
+        workspace.mod.Free();
+        workspace.modFromFolder.clear();
+        return false;
     }
     if (progress)
         progress(total, total);
-    files::PopFolder();
     return true;
 }
 

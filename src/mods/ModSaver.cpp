@@ -201,31 +201,31 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     // The weapon folders by name key, each with its name as on disk.
     std::unordered_map<std::u16string, std::u16string> folderNames;
     if (weaponsExist) {
-        files::PushFolder();
-        if (files::ChangeFolder(weaponsFolder)) {
-            SubfolderWalk walk;
-            for (const std::u16string& folder : walk.Names()) {
-                if (IsSafeWeaponFolderName(folder))
-                    folderNames.emplace(WeaponNameKey(folder), folder);
-            }
-            for (const std::u16string& folder : walk.Names()) {
-                if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
-                    continue;
-                const std::u16string iniName = WeaponIniFileName(folder);
-                const std::u16string folderPath = Join(weaponsFolder, folder);
-                if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() && unreadFolder(folder)) {
-                    plan.keptFiles.push_back(Relative(folder, iniName));
-                } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
-                           files::FileExists(iniName, files::kSourceDiskThenCatalogs)) {
-                    SaveAction& retire = add(SaveAction::Kind::RetireIni, Join(folderPath, iniName),
-                                             Relative(folder, iniName));
-                    retire.target = Join(folderPath, folder + std::u16string(kRetiredSuffix));
-                    retire.weaponName = folder;
-                }
-                walk.Leave();
+        std::u16string walked;
+        files::ResolveFolder(weaponsFolder, walked);
+        SubfolderWalk walk(walked);
+        for (const std::u16string& folder : walk.Names()) {
+            if (IsSafeWeaponFolderName(folder))
+                folderNames.emplace(WeaponNameKey(folder), folder);
+        }
+        for (const std::u16string& folder : walk.Names()) {
+            std::u16string visited;
+            if (!IsSafeWeaponFolderName(folder) ||
+                walk.Visit(folder, &visited) != SubfolderWalk::Entry::Entered)
+                continue;
+            const std::u16string iniName = WeaponIniFileName(folder);
+            const std::u16string folderPath = Join(weaponsFolder, folder);
+            if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() && unreadFolder(folder)) {
+                plan.keptFiles.push_back(Relative(folder, iniName));
+            } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
+                       (files::FileExists(files::AbsoluteIn(visited, iniName), files::kSourceDiskOnly) ||
+                        files::FileExists(iniName, files::kSourceCatalogsOnly))) {
+                SaveAction& retire =
+                    add(SaveAction::Kind::RetireIni, Join(folderPath, iniName), Relative(folder, iniName));
+                retire.target = Join(folderPath, folder + std::u16string(kRetiredSuffix));
+                retire.weaponName = folder;
             }
         }
-        files::PopFolder();
     }
 
     // 4 (planned before 3, which depends on it). Which weapons get their folders written.
@@ -379,8 +379,6 @@ SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
             break;
         }
     }
-    // The current directory ends in the weapons folder, where the save worked.
-    files::ChangeFolder(plan.weaponsFolder);
     finish();
 
     ReportSkipped(outcome, owner);

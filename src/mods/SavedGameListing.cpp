@@ -2,9 +2,11 @@
 
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
+#include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "ini/IniFile.h"
 #include "mods/ModDirectory.h"
+#include "mods/OrderedWork.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
 #include "mods/WeaponNameSafety.h"
@@ -40,79 +42,121 @@ std::u16string ReadModDirectory(ini::IniFile& options) {
     return directory;
 }
 
-bool EnterModRoot(std::u16string_view directory) {
-    if (directory.empty() || !IsSafeModSubfolder(directory))
-        return false;
-    return files::ChangeFolder(directory) == 1;
+std::u16string ModRootFolder(std::u16string_view savedGameFolder, std::u16string_view directory) {
+    std::u16string root;
+    if (!directory.empty() && IsSafeModSubfolder(directory) &&
+        files::ResolveFolder(files::AbsoluteIn(savedGameFolder, directory), root))
+        return root;
+    files::ResolveFolder(savedGameFolder, root);
+    return root;
 }
 
-int CountModWeapons(const weapons::WeaponArray& stock) {
+namespace {
+
+// One weapon folder of a count, filled in by the parallel steps.
+struct CountSlot {
+    bool safe = false;
+    SubfolderWalk::Probe probe;
+    bool entered = false;
+    std::unique_ptr<weapons::WeaponRecord> record;
+};
+
+} // namespace
+
+int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads) {
+    if (threads == 0)
+        threads = DefaultLoadThreads();
     int count = stock.Count();
-    files::PushFolder();
-    if (!files::ChangeFolder(u"Objects") || !files::ChangeFolder(u"Weapons")) {
-        files::PopFolder();
+    std::u16string objects;
+    std::u16string weaponsPath;
+    std::u16string weaponsFolder;
+    if (!files::JoinPath(u"Objects", modRoot, objects) || !files::FolderExists(objects) ||
+        !files::JoinPath(u"Weapons", objects, weaponsPath) ||
+        !files::ResolveFolder(weaponsPath, weaponsFolder))
         return count;
-    }
     weapons::WeaponArray modList;
-    const bool ownList = files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly) == 1;
+    std::u16string listFile;
+    files::JoinPath(weapons::kWeaponListFileName, weaponsFolder, listFile);
+    const bool ownList = files::FileExists(listFile, files::kSourceDiskOnly) == 1;
     if (ownList) {
-        weapons::ReadWeaponListFile(files::kSourceDiskOnly, modList, 0);
+        weapons::ReadWeaponListFile(files::kSourceDiskOnly, modList, 0, weaponsFolder);
         count = modList.Count();
     }
     // Names already counted: the base list, and every new folder weapon so far (two folders whose
     // names differ only in case load as one weapon).
     WeaponNameIndex counted(ownList ? modList : stock);
-    SubfolderWalk walk;
-    for (const std::u16string& folder : walk.Names()) {
-        if (!IsSafeWeaponFolderName(folder) || !walk.Enter(folder))
-            continue;
-        if (const auto record = weapons::ReadWeaponFolder(folder)) {
-            const std::u16string_view name = WeaponName(*record);
-            if (!counted.Contains(name)) {
-                ++count;
-                counted.Add(name, count);
+    SubfolderWalk walk(weaponsFolder);
+    const std::vector<std::u16string>& names = walk.Names();
+    std::vector<CountSlot> slots(names.size());
+    RunInOrder(
+        names.size(), threads,
+        [&](std::size_t i) {
+            slots[i].safe = IsSafeWeaponFolderName(names[i]);
+            if (slots[i].safe)
+                slots[i].probe = walk.ProbeSubfolder(names[i]);
+        },
+        [&](std::size_t i) {
+            slots[i].entered = slots[i].safe && walk.Admit(slots[i].probe) == SubfolderWalk::Entry::Entered;
+            return true;
+        });
+    RunInOrder(
+        names.size(), threads,
+        [&](std::size_t i) {
+            if (slots[i].entered)
+                slots[i].record = weapons::ReadWeaponFolder(slots[i].probe.path, names[i]);
+        },
+        [&](std::size_t i) {
+            const std::unique_ptr<weapons::WeaponRecord> record = std::move(slots[i].record);
+            if (record) {
+                const std::u16string_view name = WeaponName(*record);
+                if (!counted.Contains(name)) {
+                    ++count;
+                    counted.Add(name, count);
+                }
             }
-        }
-        walk.Leave();
-    }
-    files::PopFolder();
+            return true;
+        });
     return count;
 }
 
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
-                                         std::vector<ModWorkspace::SkippedFolder>* skipped) {
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped,
+                                         bool countWeapons) {
     std::vector<SavedGameRow> rows;
-    if (!files::ChangeFolder(savedGamesRoot))
+    std::u16string root;
+    if (!files::ResolveFolder(savedGamesRoot, root))
         return rows;
     auto skip = [skipped](const std::u16string& folder, std::u16string reason) {
         if (skipped != nullptr)
             skipped->push_back({folder, std::move(reason)});
     };
-    SubfolderWalk walk;
+    SubfolderWalk walk(root);
     for (const std::u16string& folder : walk.Names()) {
         if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
             skip(folder, std::u16string(DescribeUnsafeName(unsafe)));
             continue;
         }
-        if (const SubfolderWalk::Entry entry = walk.EnterWithReason(folder);
+        std::u16string path;
+        if (const SubfolderWalk::Entry entry = walk.Visit(folder, &path);
             entry != SubfolderWalk::Entry::Entered) {
             skip(folder, DescribeNotEntered(entry));
             continue;
         }
-        if (files::FileExists(kOptionsFileName, files::kSourceDiskThenCatalogs)) {
-            ini::IniFile options;
+        ini::IniFile options;
+        options.SetFolder(path);
+        if (files::FileExists(files::AbsoluteIn(path, kOptionsFileName), files::kSourceDiskOnly) ||
+            files::FileExists(kOptionsFileName, files::kSourceCatalogsOnly)) {
             options.Open(kOptionsFileName);
             if (ListsForThisEditor(options)) {
                 SavedGameRow row;
                 row.folderName = folder;
-                EnterModRoot(ReadModDirectory(options));
-                row.weaponCount = CountModWeapons(stock);
+                row.modRoot = ModRootFolder(path, ReadModDirectory(options));
+                row.weaponCount = countWeapons ? CountModWeapons(row.modRoot, stock) : kNotCounted;
                 rows.push_back(std::move(row));
             }
             options.Close();
         }
-        walk.Leave();
     }
     return rows;
 }

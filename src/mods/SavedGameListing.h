@@ -39,20 +39,27 @@ bool ListsForThisEditor(ini::IniFile& options);
 // Mods/Directory of an Options.ini (default empty), at most 259 characters.
 std::u16string ReadModDirectory(ini::IniFile& options);
 
-// Enters the mod's root from the saved-game folder: the Directory subfolder when it is a safe
-// subfolder path (see ModDirectory.h) that can be entered; otherwise the current directory, the
-// saved-game folder, stays the root. True when the subfolder was entered.
-bool EnterModRoot(std::u16string_view directory);
+// The mod's root folder of a saved game: the Directory subfolder (Options.ini's Mods/Directory,
+// taken below savedGameFolder) when it is a safe subfolder path (see ModDirectory.h) that can be
+// entered, otherwise the saved-game folder itself; as files::ResolveFolder gives it (absolute, the
+// disk's spelling). Empty when neither is a folder.
+std::u16string ModRootFolder(std::u16string_view savedGameFolder, std::u16string_view directory);
 
-// The number of weapons a mod would show, counted in the current directory (a mod's root folder):
-// the mod's own WeaponData.dat (disk only) or else the stock list, plus every weapon folder whose
-// weapon reads and is not in that list. The current directory is restored.
-int CountModWeapons(const weapons::WeaponArray& stock);
+// The number of weapons a mod would show, counted in modRoot (a mod's root folder, an absolute
+// internal path): the mod's own WeaponData.dat (disk only) or else the stock list, plus every
+// weapon folder whose weapon reads and is not in that list. The folders are read on `threads`
+// threads as LoadModWeapons reads them (0: DefaultLoadThreads); the count is the same for any
+// number. No current directory changes.
+int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads = 0);
+
+// A weapon count not counted yet (see ListSavedGames).
+inline constexpr int kNotCounted = -1;
 
 // One row of the folder dialog.
 struct SavedGameRow {
     std::u16string folderName;
-    int weaponCount = 0;
+    int weaponCount = 0;    // kNotCounted until counted
+    std::u16string modRoot; // the mod's root folder, where its weapons are counted
 };
 
 // The rows of the folder dialog, in the order the folder listing gives the saved-game folders:
@@ -61,9 +68,11 @@ struct SavedGameRow {
 // an Options.ini is no mod of this game and is left out silently; one the listing cannot look
 // into (a name the game cannot use, a path over the path limit, a broken link, no permission, a
 // link to a saved game listed already) is added to skipped, when given, with why, in listing
-// order. The current directory ends in savedGamesRoot (when it can be entered).
+// order. No current directory changes. Without countWeapons every count is kNotCounted, for
+// counting later (CountModWeapons of the row's modRoot): the list can then be shown at once.
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
-                                         std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr);
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr,
+                                         bool countWeapons = true);
 
 } // namespace sv2::mods

@@ -1,21 +1,19 @@
 #include "mods/SubfolderNames.h"
 
 #include "files/FolderUtils.h"
-#include "files/PackedStringList.h"
-#include "files/StringUtils.h"
+#include "platform/FileSystem.h"
 
 namespace sv2::mods {
 
-std::vector<std::u16string> ListSubfolderNames() {
+std::vector<std::u16string> ListSubfolderNames(std::u16string_view folder) {
     std::vector<std::u16string> names;
-    const int count = files::CountSubfolders();
-    if (count <= 0)
+    const auto entries = platform::ListFolder(files::AbsolutePath(folder));
+    if (!entries)
         return names;
-    files::PackedStringList list(count * static_cast<int>(files::kMaxPath));
-    files::ListSubfolders(list);
-    names.reserve(static_cast<std::size_t>(count));
-    for (list.Rewind(); list.HasMore(); list.Next())
-        names.emplace_back(list.CurrentText());
+    for (const platform::FolderEntry& entry : *entries) {
+        if (entry.isFolder)
+            names.push_back(entry.name);
+    }
     return names;
 }
 

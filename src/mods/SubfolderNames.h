@@ -1,12 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sv2::mods {
 
-// The names of the current directory's subfolders in listing order, "." and ".." excluded, read
-// through the folder utilities (counted first, then listed into one buffer).
-std::vector<std::u16string> ListSubfolderNames();
+// The names of folder's subfolders (folder an absolute internal path) in listing order, "." and
+// ".." excluded.
+std::vector<std::u16string> ListSubfolderNames(std::u16string_view folder);
 
 } // namespace sv2::mods

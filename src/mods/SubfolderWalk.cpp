@@ -8,35 +8,49 @@
 
 namespace sv2::mods {
 
-SubfolderWalk::SubfolderWalk() {
-    files::GetCurrentFolder(m_folder);
+SubfolderWalk::SubfolderWalk(std::u16string_view folder) : m_folder(folder) {
     if (m_folder.empty())
         return;
-    m_names = ListSubfolderNames();
+    m_names = ListSubfolderNames(m_folder);
     if (const auto self = platform::GetFolderIdentity(m_folder))
         m_visited.emplace(self->device, self->node);
 }
 
-SubfolderWalk::Entry SubfolderWalk::EnterWithReason(std::u16string_view name) {
+SubfolderWalk::Probe SubfolderWalk::ProbeSubfolder(std::u16string_view name) const {
+    Probe probe;
     if (m_folder.empty() || name.empty())
-        return Entry::CannotEnter;
-    std::u16string path;
-    if (!files::JoinPath(name, m_folder, path))
-        return Entry::PathTooLong;
-    const auto identity = platform::GetFolderIdentity(path);
+        return probe;
+    if (!files::JoinPath(name, m_folder, probe.path)) {
+        probe.entry = Entry::PathTooLong;
+        return probe;
+    }
+    const auto identity = platform::GetFolderIdentity(probe.path);
     if (!identity)
-        return Entry::CannotEnter;
-    if (m_visited.contains({identity->device, identity->node}))
+        return probe;
+    probe.identity = *identity;
+    probe.entry = Entry::Entered;
+    probe.enterable = files::FolderExists(probe.path) == 1;
+    return probe;
+}
+
+SubfolderWalk::Entry SubfolderWalk::Admit(const Probe& probe) {
+    if (probe.entry != Entry::Entered)
+        return probe.entry;
+    // A folder seen already is that whether or not it can be entered.
+    if (m_visited.contains({probe.identity.device, probe.identity.node}))
         return Entry::SeenAlready;
-    if (!files::ChangeFolder(path))
+    if (!probe.enterable)
         return Entry::CannotEnter;
-    m_visited.emplace(identity->device, identity->node);
+    m_visited.emplace(probe.identity.device, probe.identity.node);
     return Entry::Entered;
 }
 
-void SubfolderWalk::Leave() const {
-    if (!m_folder.empty())
-        files::ChangeFolder(m_folder);
+SubfolderWalk::Entry SubfolderWalk::Visit(std::u16string_view name, std::u16string* path) {
+    Probe probe = ProbeSubfolder(name);
+    const Entry entry = Admit(probe);
+    if (entry == Entry::Entered && path != nullptr)
+        *path = std::move(probe.path);
+    return entry;
 }
 
 std::u16string DescribeNotEntered(SubfolderWalk::Entry entry) {

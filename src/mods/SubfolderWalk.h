@@ -10,31 +10,42 @@
 
 namespace sv2::mods {
 
-// A walk over the subfolders of the current directory that enters each one by an absolute path
-// built from the walked folder's own path, and comes back the same way. It never enters "..":
-// after entering a folder that is a symbolic link, ".." would be the link target's parent, and
-// every later folder of the walk would be looked for there.
+// A walk over the subfolders of one folder, named by its absolute path. Each subfolder is
+// reached by the path built from the walked folder's own path, never through "..": after going
+// through a folder that is a symbolic link, ".." would be the link target's parent. The walk
+// changes no current directory; its caller reads each subfolder by the path Visit gives.
 //
 // A subfolder that cannot be entered (a dangling link, a link loop) is skipped, and so is one that
-// leads to a folder the walk has entered already or to the walked folder itself, so each folder is
+// leads to a folder the walk has visited already or to the walked folder itself, so each folder is
 // read once however many links lead to it.
 class SubfolderWalk final {
 public:
-    // Lists the current directory's subfolders (listing order, "." and ".." excluded).
-    SubfolderWalk();
+    // Lists folder's subfolders (listing order, "." and ".." excluded). An empty folder lists
+    // nothing.
+    explicit SubfolderWalk(std::u16string_view folder);
 
     [[nodiscard]] const std::vector<std::u16string>& Names() const { return m_names; }
     [[nodiscard]] const std::u16string& Folder() const { return m_folder; }
 
     enum class Entry { Entered, CannotEnter, SeenAlready, PathTooLong };
-    // Enters the named subfolder; otherwise the current directory is unchanged and the result says
-    // why: it cannot be entered (a dangling link, a loop, no permission), it leads to a folder
-    // visited already, or its path would be longer than the path limit (the game could not open
-    // it, so it is not entered even where the host could).
-    Entry EnterWithReason(std::u16string_view name);
-    bool Enter(std::u16string_view name) { return EnterWithReason(name) == Entry::Entered; }
-    // Returns to the walked folder.
-    void Leave() const;
+    // Visits the named subfolder: Entered, with path (when given) set to its path, when it can be
+    // entered and leads to a folder not visited yet; otherwise the result says why not: it cannot
+    // be entered (a dangling link, a loop, no permission), it leads to a folder visited already,
+    // or its path would be longer than the path limit (the game could not open it, so it is not
+    // read even where the host could).
+    Entry Visit(std::u16string_view name, std::u16string* path = nullptr);
+
+    // Visit in two steps, so that the look at the disk may run on several threads: Probe looks at
+    // the subfolder and changes nothing (safe to call from any thread); Admit then decides, in
+    // listing order on one thread, whether it leads to a folder visited already.
+    struct Probe {
+        Entry entry = Entry::CannotEnter; // Entered: a folder is there, a candidate for Admit
+        bool enterable = false;           // and it can be entered
+        std::u16string path;
+        platform::FolderIdentity identity;
+    };
+    [[nodiscard]] Probe ProbeSubfolder(std::u16string_view name) const;
+    Entry Admit(const Probe& probe);
 
 private:
     std::u16string m_folder;

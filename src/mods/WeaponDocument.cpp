@@ -1,5 +1,6 @@
 #include "mods/WeaponDocument.h"
 
+#include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "framework/MessageBoxes.h"
@@ -44,7 +45,7 @@ std::u16string FileNameOf(std::u16string_view path) {
 // Why a file cannot be read (a clause after its name), or nothing when it can.
 std::optional<std::u16string> WhyUnreadable(std::u16string_view path) {
     platform::FileError error;
-    const int fd = platform::OpenFileForReading(path, nullptr, &error);
+    const int fd = platform::OpenFileForReading(files::AbsolutePath(path), nullptr, &error);
     if (fd >= 0) {
         platform::CloseFile(fd);
         return std::nullopt;

@@ -53,15 +53,11 @@ std::string HostCurrentDirectory() {
 
 } // namespace
 
-std::u16string GetCurrentFolder() {
+std::u16string GetProcessFolder() {
     const std::string host = HostCurrentDirectory();
     if (host.empty())
         return {};
     return ToInternalPath(host);
-}
-
-bool SetCurrentFolder(std::u16string_view path) {
-    return OnHostPath(path, [](const std::string& host) { return ::chdir(host.c_str()) == 0; });
 }
 
 bool FolderExists(std::u16string_view path) {

@@ -8,8 +8,13 @@
 
 namespace sv2::platform {
 
-// Folders, files and the current directory, on internal paths (see HostPaths.h for the mapping).
-// Every function takes an internal path and reports failure by its result; none throws.
+// Folders and files, on internal paths (see HostPaths.h for the mapping). Every function takes an
+// internal path and reports failure by its result; none throws.
+//
+// Nothing in the program changes the process's current directory: the current directory the
+// program works in is the file manager's own (files::GetCurrentFolder), and the layers above hand
+// only absolute paths down here. A relative path still given is taken against the folder the
+// process was started in.
 
 // One entry of a folder listing.
 struct FolderEntry {
@@ -18,10 +23,9 @@ struct FolderEntry {
     std::uint64_t size = 0; // bytes of a file; 0 for folders
 };
 
-// The process's current directory in internal form (Z:\home\u, C:\users\u); empty on failure.
-std::u16string GetCurrentFolder();
-// Changes the process's current directory; false when it is not an enterable folder.
-bool SetCurrentFolder(std::u16string_view path);
+// The folder the process was started in, in internal form (Z:\home\u, C:\users\u); empty on
+// failure. The program never changes it.
+std::u16string GetProcessFolder();
 
 // True when path names a folder that can be entered.
 bool FolderExists(std::u16string_view path);

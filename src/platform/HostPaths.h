@@ -13,8 +13,10 @@ namespace sv2::platform {
 //   - drive Z: is the host root: /home/u/x <-> Z:\home\u\x;
 //   - with a Wine prefix, every other drive letter X: is <prefix>/dosdevices/x: (usually a
 //     symbolic link); C: falls back to <prefix>/drive_c when dosdevices has no c: entry;
-//   - a relative internal path is taken against the process's current directory; a path that
-//     starts with a single backslash is taken against the current directory's drive.
+//   - a relative internal path is taken against the process's current directory (the folder it was
+//     started in: nothing changes it; the program's own current directory is the file manager's,
+//     which makes paths absolute before they come here); a path that starts with a single
+//     backslash is taken against that directory's drive.
 // Converting internal -> host collapses "." and ".." lexically (as Windows does) and then resolves
 // each existing component ignoring case (exact match first, then the first case-insensitive match
 // in listing order); the first component that does not exist, and everything after it, is kept as

@@ -412,7 +412,8 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path, std::vector<std::
     return list.Empty() ? 0 : 1;
 }
 
-std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniReadNotes* notes) {
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::u16string_view name,
+                                               IniReadNotes* notes) {
     std::u16string mainName;
     if (files::ChangeExtension(name, u"INI", mainName) == 0)
         return nullptr;
@@ -420,6 +421,7 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniRead
     // alone answers that and reads it in one step; a main file that is there but empty names no
     // data file, which gives no weapon either.
     ini::IniFile mainDoc;
+    mainDoc.SetFolder(folder);
     const int mainLoaded = mainDoc.OpenFromDisk(mainName, 0, 0, ini::IniFile::kReadExtraRoom);
     KeepNotes(mainDoc, notes);
     if (mainLoaded == 0)
@@ -427,6 +429,7 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniRead
     const SectionReader main(mainDoc, u"WeaponData");
     const std::u16string dataName = main.Text(u"ObjectDataFile", kMaxIniText);
     ini::IniFile dataDoc;
+    dataDoc.SetFolder(folder);
     dataDoc.Open(dataName, 0, 0, ini::IniFile::kReadExtraRoom);
     KeepNotes(dataDoc, notes);
     std::unique_ptr<WeaponRecord> record;

@@ -26,7 +26,7 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number);
 // What reading INI documents had to leave out, gathered from every document a read opened:
 // warnings are IniFile::Warnings (includes missing, refused, looping or nested too deeply, and
 // files refused), and unreadFiles the files among them that exist but could not be read, named as
-// IniFile::UnreadFiles names them (relative to the current directory of the read).
+// IniFile::UnreadFiles names them (relative to the folder of the read).
 struct IniReadNotes {
     std::vector<std::u16string> warnings;
     std::vector<std::u16string> unreadFiles;
@@ -39,12 +39,15 @@ struct IniReadNotes {
 int ReadWeaponList(WeaponList& list, std::u16string_view path,
                    std::vector<std::u16string>* warnings = nullptr);
 
-// Reads the weapon kept in a mod's weapon folder. Called with the current directory inside that
-// folder and the folder's name: the main file is the name with its extension changed to INI
-// ("Mk.82" -> "Mk.INI"), and must be on disk; its "ObjectDataFile" in section "WeaponData" names
-// the data file (disk or mounted catalog). The record's TypeName becomes the folder's name (cut to
-// 63 units). None when the main file is missing or the data file does not load or holds no weapon.
-// notes, when given, receives what the main file and the data file had to leave out.
-std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view name, IniReadNotes* notes = nullptr);
+// Reads the weapon kept in a mod's weapon folder: folder is the weapon folder's path (an absolute
+// internal path; relative names of its files and includes are taken in it) and name the folder's
+// name. The main file is the name with its extension changed to INI ("Mk.82" -> "Mk.INI"), and
+// must be on disk; its "ObjectDataFile" in section "WeaponData" names the data file (disk or
+// mounted catalog). The record's TypeName becomes the folder's name (cut to 63 units). None when
+// the main file is missing or the data file does not load or holds no weapon. notes, when given,
+// receives what the main file and the data file had to leave out. Touches no current directory, so
+// folders may be read on several threads at once.
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::u16string_view name,
+                                               IniReadNotes* notes = nullptr);
 
 } // namespace sv2::weapons

@@ -1,6 +1,7 @@
 #include "weapons/WeaponListFile.h"
 
 #include "files/FileManagerInterface.h"
+#include "files/FolderUtils.h"
 #include "framework/DebugChannels.h"
 #include "framework/ServicePointers.h"
 #include "platform/FileIo.h"
@@ -221,9 +222,13 @@ ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& 
     return ParseInput(input, data.size(), array, extraCapacity);
 }
 
-ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity) {
+ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity,
+                                          std::u16string_view folder) {
     files::fmgIFileManagerClass* files = framework::gFileManager;
-    const int handle = files ? files->Open(kWeaponListFileName, source) : -1;
+    platform::FileError ignored;
+    const int handle = files == nullptr ? -1
+                       : folder.empty() ? files->Open(kWeaponListFileName, source)
+                                        : files->OpenIn(folder, kWeaponListFileName, source, ignored);
     if (handle == -1) {
         framework::dbgError(u"Unable to open weapon type list file %s!", kWeaponListFileName);
         ListFileResult result;
@@ -243,8 +248,8 @@ ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int ex
     return result;
 }
 
-int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity) {
-    return ReadWeaponListFileDetailed(source, array, extraCapacity).Ok() ? 1 : 0;
+int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity, std::u16string_view folder) {
+    return ReadWeaponListFileDetailed(source, array, extraCapacity, folder).Ok() ? 1 : 0;
 }
 
 std::vector<std::uint8_t> SerializeWeaponList(WeaponList& list) {
@@ -278,7 +283,7 @@ int WriteWeaponListFile(std::u16string_view fileName, WeaponList& list, platform
     list.ClearCursor();
     if (bytes.empty())
         return 0;
-    return platform::WriteFileAtomically(fileName, bytes, error) ? 1 : 0;
+    return platform::WriteFileAtomically(files::AbsolutePath(fileName), bytes, error) ? 1 : 0;
 }
 
 } // namespace sv2::weapons

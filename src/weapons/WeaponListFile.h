@@ -65,12 +65,14 @@ std::string DescribeUnreadBytes(const ListFileResult& result);
 // the reading with the records before it kept. Never reads outside data.
 ListFileResult ParseWeaponList(std::span<const std::uint8_t> data, WeaponArray& array, int extraCapacity);
 
-// Opens kWeaponListFileName of the current directory through the file manager with the source
-// selector (0 disk then catalogs, 1 disk only, 2 catalogs only) and parses it into array.
+// Opens kWeaponListFileName through the file manager with the source selector (0 disk then
+// catalogs, 1 disk only, 2 catalogs only) and parses it into array. On disk the file is looked
+// for in folder (an absolute internal path), or in the current directory when folder is empty.
 // 1 when the version was 5 and every record was read (also for a count of 0 or less), else 0.
-int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity);
+int ReadWeaponListFile(int source, WeaponArray& array, int extraCapacity, std::u16string_view folder = {});
 // The same, with the details of what went wrong.
-ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity);
+ListFileResult ReadWeaponListFileDetailed(int source, WeaponArray& array, int extraCapacity,
+                                          std::u16string_view folder = {});
 
 // The bytes of a list file holding the list's records in order. Walks the list with its cursor:
 // at the end the list has no current node. Empty when the list cannot be written as a valid file

@@ -226,8 +226,7 @@ TEST_F(MainWindowTest, TheStatusBarNamesWhatTheLoadLeftOut) {
     std::filesystem::remove(data);
     ASSERT_EQ(::mkfifo(data.c_str(), 0644), 0);
     tmp.MakeFolders(Weapons("mod") + "/NUL");
-    ASSERT_TRUE(Enter(Saved("mod")));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
     mods::CopyModToList(ws);
     ws.savedGameName = u"mod";
     doc.emplace(ws, mods::EditorSettings{});

@@ -35,6 +35,13 @@ protected:
     void TearDown() override { fm.Stop(); }
 
     std::u16string Path(const std::string& relative) const { return folder.Internal(relative); }
+    // The manager's current directory (the process's is never changed).
+    std::u16string Current() {
+        std::u16string current;
+        fm.GetCurrentDirectory(current, std::u16string::npos);
+        return current;
+    }
+    void Enter(const std::string& relative = {}) { ASSERT_EQ(fm.ChangeDirectory(Path(relative)), 1); }
     void WriteCatalog(const std::string& name, const CatalogBuildOptions& options,
                       const std::vector<std::pair<std::u16string, Bytes>>& files) const {
         WriteBytes(folder, name, MakeCatalog(options, files));
@@ -349,30 +356,30 @@ TEST_F(FileManagerTest, ClearCacheLeavesTheCurrentDirectoryAlone) {
 
     ASSERT_EQ(fm.WriteCacheFile(u"DATA.TXT", "cached", 6), 1);
     folder.MakeFolders("work");
-    folder.Enter("work");
+    Enter("work");
     ASSERT_EQ(fm.PushDirectory(), 1); // clears the changed flag
     fm.ClearCache();
     EXPECT_FALSE(cached());
     EXPECT_FALSE(fm.DirectoryChanged());
     EXPECT_EQ(fm.DirectoryStackDepth(), 1);
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), Path("work"));
+    EXPECT_EQ(Current(), Path("work"));
     fm.PopDirectory();
 
     ASSERT_EQ(fm.WriteCacheFile(u"DATA.TXT", "cached", 6), 1);
     const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
     folder.MakeFolders(deep);
-    folder.Enter(deep);
+    Enter(deep);
     fm.ClearCache();
     EXPECT_FALSE(cached());
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), Path(deep));
+    EXPECT_EQ(Current(), Path(deep));
 }
 
 TEST_F(FileManagerTest, DirectoryStackGrowsAndRefuses) {
     folder.MakeFolders("sub");
-    folder.Enter();
-    const std::u16string start = sv2::platform::GetCurrentFolder();
+    Enter();
+    const std::u16string start = Current();
     fm.PopDirectory(); // empty stack: nothing changes
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), start);
+    EXPECT_EQ(Current(), start);
     EXPECT_EQ(fm.DirectoryStackCapacity(), 0);
 
     EXPECT_EQ(fm.PushDirectory(), 1);
@@ -380,9 +387,9 @@ TEST_F(FileManagerTest, DirectoryStackGrowsAndRefuses) {
     EXPECT_EQ(fm.DirectoryStackCapacity(), 8);
     EXPECT_EQ(fm.ChangeDirectory(u"sub"), 1);
     EXPECT_TRUE(fm.DirectoryChanged());
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), Path("sub"));
+    EXPECT_EQ(Current(), Path("sub"));
     fm.PopDirectory();
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), start);
+    EXPECT_EQ(Current(), start);
     EXPECT_EQ(fm.ChangeDirectory(u""), 0);
     EXPECT_EQ(fm.ChangeDirectory(u"missing"), 0);
 
@@ -407,7 +414,7 @@ TEST_F(FileManagerTest, DirectoryStackGrowsAndRefuses) {
         fm.PopDirectory();
     EXPECT_EQ(fm.IsFolder(u"sub"), 1);
     EXPECT_EQ(fm.IsFolder(u"nothing"), 0);
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), start);
+    EXPECT_EQ(Current(), start);
 }
 
 TEST(Crc32Test, StandardCheckValue) {
@@ -457,11 +464,11 @@ TEST_F(FileManagerTest, CacheFolder) {
     EXPECT_EQ(fm.WriteCacheFile(u"X.TXT", "cached", 0), 0);
     EXPECT_EQ(folder.ReadFile("cache/DATA.TXT"), "cached");
     EXPECT_EQ(OpenAndRead(u"DATA.TXT", kSourceDiskThenCatalogs), "cached");
-    folder.Enter("work");
-    const std::u16string work = sv2::platform::GetCurrentFolder();
+    Enter("work");
+    const std::u16string work = Current();
     fm.ClearCache();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "cache/DATA.TXT"));
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), work);
+    EXPECT_EQ(Current(), work);
     EXPECT_EQ(OpenAndRead(u"DATA.TXT", kSourceDiskThenCatalogs), "base copy");
     // A cache folder that cannot be entered deletes nothing elsewhere.
     std::filesystem::remove_all(folder.Path() / "cache");

@@ -79,12 +79,13 @@ TEST(FolderForwardingTest, WithoutAFileManager) {
     EXPECT_EQ(GetFileCheckSumOf(u"Objects", 1), 0);
     EXPECT_EQ(PushFolder(), 0);
     PopFolder(); // nothing to do, nothing breaks
-    // The process's current directory is changed directly.
-    EXPECT_EQ(ChangeFolder(u"objects"), 1);
-    EXPECT_EQ(std::filesystem::current_path(), temp.Path() / "Game/Objects");
-    EXPECT_EQ(ChangeFolder(u"Missing"), 0);
+    // The current directory is the file manager's: without one there is none to change, and the
+    // process's is never touched. Relative paths are taken against the process's folder.
+    EXPECT_EQ(ChangeFolder(u"objects"), 0);
     EXPECT_EQ(ChangeFolder(u""), 0);
-    EXPECT_EQ(std::filesystem::current_path(), temp.Path() / "Game/Objects");
+    EXPECT_EQ(std::filesystem::current_path(), temp.Path() / "Game");
+    EXPECT_EQ(FolderExists(u"objects"), 1);
+    EXPECT_EQ(AbsolutePath(u"Objects\\X.INI"), temp.Internal("Game") + u"\\Objects\\X.INI");
 }
 
 TEST(FolderForwardingTest, ThroughTheFileManager) {

@@ -17,7 +17,8 @@ using sv2::framework::test::TempFolder;
 
 const FileFilter kWeaponFilter{{u"Weapon Data Files (*.ini)", u"*.ini"}, {u"All Files (*.*)", u"*.*"}};
 
-// Keeps the test's current directory changes from leaking into other tests.
+// The choosers never change the process's current directory; the test checks that it stays where
+// SetUp put it.
 class FileChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,13 +46,13 @@ TEST_F(FileChooserTest, ParsesThePlatformFilterForm) {
     EXPECT_TRUE(ParseFileFilter(u""sv).empty());
 }
 
-TEST_F(FileChooserTest, OpenReturnsPathAndTitleAndEntersTheFilesFolder) {
+TEST_F(FileChooserTest, OpenReturnsPathAndTitleAndOpensInTheGivenFolder) {
     const std::u16string chosen = root + u"\\mods\\weapons\\List.ini";
     user.QueueFile(chosen);
     int owner = 0;
     std::u16string file = u"Start.ini";
     std::u16string title;
-    ASSERT_EQ(ChooseFileToOpen(&owner, file, &title, kWeaponFilter), 1);
+    ASSERT_EQ(ChooseFileToOpen(&owner, root + u"\\mods", file, &title, kWeaponFilter), 1);
     EXPECT_EQ(file, chosen);
     EXPECT_EQ(title, u"List.ini");
     ASSERT_EQ(user.Choosers().size(), 1u);
@@ -59,9 +60,14 @@ TEST_F(FileChooserTest, OpenReturnsPathAndTitleAndEntersTheFilesFolder) {
     EXPECT_EQ(request.kind, FileChooserRequest::Kind::Open);
     EXPECT_EQ(request.owner, &owner);
     EXPECT_EQ(request.initialFile, u"Start.ini");
-    EXPECT_EQ(request.initialFolder, root);
+    EXPECT_EQ(request.initialFolder, root + u"\\mods");
     EXPECT_EQ(request.filter, kWeaponFilter);
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), root + u"\\mods\\weapons");
+    EXPECT_EQ(sv2::platform::GetProcessFolder(), root);
+
+    // Without a folder the chooser opens where the program was started.
+    user.QueueFile(chosen);
+    ASSERT_EQ(ChooseFileToOpen(&owner, u"", file, &title, kWeaponFilter), 1);
+    EXPECT_EQ(user.Choosers().back().initialFolder, root);
 }
 
 TEST_F(FileChooserTest, CancelAndOverlongPathsLeaveTheBuffersAndTheFolder) {
@@ -73,10 +79,10 @@ TEST_F(FileChooserTest, CancelAndOverlongPathsLeaveTheBuffersAndTheFolder) {
         user.QueueFiles(c.answer);
         std::u16string file = u"keep";
         std::u16string title = u"keep";
-        EXPECT_EQ(ChooseFileToOpen(nullptr, file, &title, kWeaponFilter), 0);
+        EXPECT_EQ(ChooseFileToOpen(nullptr, root, file, &title, kWeaponFilter), 0);
         EXPECT_EQ(file, u"keep");
         EXPECT_EQ(title, u"keep");
-        EXPECT_EQ(sv2::platform::GetCurrentFolder(), root);
+        EXPECT_EQ(sv2::platform::GetProcessFolder(), root);
     }
 }
 
@@ -93,12 +99,12 @@ TEST_F(FileChooserTest, SaveAddsTheDefaultExtensionOnlyWhenTheNameHasNone) {
     for (const Case& c : cases) {
         user.QueueFile(c.typed);
         std::u16string file;
-        EXPECT_EQ(ChooseFileToSave(nullptr, file, nullptr, kWeaponFilter, u"ini"), 1);
+        EXPECT_EQ(ChooseFileToSave(nullptr, root, file, nullptr, kWeaponFilter, u"ini"), 1);
         EXPECT_EQ(file, c.expected);
         EXPECT_EQ(user.Choosers().back().kind, FileChooserRequest::Kind::Save);
         EXPECT_EQ(user.Choosers().back().defaultExtension, u"ini");
     }
-    EXPECT_EQ(sv2::platform::GetCurrentFolder(), root + u"\\mods");
+    EXPECT_EQ(sv2::platform::GetProcessFolder(), root);
 }
 
 TEST_F(FileChooserTest, MultipleSelectionMustFitTheCallersBuffer) {
@@ -107,18 +113,18 @@ TEST_F(FileChooserTest, MultipleSelectionMustFitTheCallersBuffer) {
     const std::size_t needed = (root.size() + 1) + 6 + 6 + 1;
     std::vector<std::u16string> files;
     user.QueueFiles(chosen);
-    EXPECT_EQ(ChooseFilesToOpen(nullptr, files, kWeaponFilter, needed - 1), 0);
+    EXPECT_EQ(ChooseFilesToOpen(nullptr, root, files, kWeaponFilter, needed - 1), 0);
     EXPECT_TRUE(files.empty());
     user.QueueFiles(chosen);
-    EXPECT_EQ(ChooseFilesToOpen(nullptr, files, kWeaponFilter, needed), 1);
+    EXPECT_EQ(ChooseFilesToOpen(nullptr, root, files, kWeaponFilter, needed), 1);
     EXPECT_EQ(files, chosen);
 }
 
 TEST_F(FileChooserTest, WithoutPromptsNothingIsChosen) {
     const ScopedUserPrompts none(nullptr);
     std::u16string file;
-    EXPECT_EQ(ChooseFileToOpen(nullptr, file, nullptr, kWeaponFilter), 0);
-    EXPECT_EQ(ChooseFileToSave(nullptr, file, nullptr, kWeaponFilter, u"ini"), 0);
+    EXPECT_EQ(ChooseFileToOpen(nullptr, root, file, nullptr, kWeaponFilter), 0);
+    EXPECT_EQ(ChooseFileToSave(nullptr, root, file, nullptr, kWeaponFilter, u"ini"), 0);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(FolderSelectionTest, StartListsOpenLoadsAndFinishUnmounts) {
     selection.Start(tmp.Internal("user"), Sources());
     EXPECT_TRUE(selection.Game().catalogMounted);
     EXPECT_EQ(selection.SavedGamesRoot(), tmp.Internal("user/Keldrake"));
-    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal("user/Keldrake"));
+    EXPECT_EQ(CurrentFolder(), tmp.Internal("game/Objects")) << "where finding the game left it";
     ASSERT_EQ(selection.Rows().size(), 1u);
     EXPECT_EQ(selection.Rows()[0].folderName, u"Listed");
     EXPECT_EQ(selection.Rows()[0].weaponCount, 4);
@@ -54,6 +54,28 @@ TEST_F(FolderSelectionTest, StartListsOpenLoadsAndFinishUnmounts) {
     EXPECT_EQ(ws.stock.Count(), 0);
     weapons::WeaponArray none;
     EXPECT_EQ(mods::ReadStockWeapons(none), 0);
+}
+
+// The folder window lists at once and counts afterwards: the rows come without counts, and each
+// count, asked for later, is what the listing would have counted.
+TEST_F(FolderSelectionTest, CountsCanBeLeftForLater) {
+    MakeStock(3);
+    tree.WriteGameCatalog("game", StockPointers());
+    tree.WriteSavedGame(Saved("Listed"), "[Mods]\r\nDirectory=Mod\r\n");
+    tree.WriteWeaponFolder(Saved("Listed") + "/Mod/Objects/Weapons", "Tank9",
+                           *MakeWeapon(5, u"Tank9", 900.0f));
+    tree.WriteSavedGame(Saved("Plain"), "");
+    tmp.MakeFolders("user");
+
+    mods::FolderSelection selection;
+    selection.Start(tmp.Internal("user"), Sources(), false);
+    ASSERT_EQ(selection.Rows().size(), 2u);
+    EXPECT_EQ(selection.Rows()[0].weaponCount, mods::kNotCounted);
+    EXPECT_EQ(selection.Rows()[0].modRoot, tmp.Internal(Saved("Listed") + "/Mod"));
+    EXPECT_EQ(selection.CountRowWeapons(0), 4);
+    EXPECT_EQ(selection.CountRowWeapons(1), 3);
+    EXPECT_EQ(selection.CountRowWeapons(2), 0);
+    selection.Finish();
 }
 
 TEST_F(FolderSelectionTest, StartingCreatesNothing) {

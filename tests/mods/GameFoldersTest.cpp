@@ -84,7 +84,7 @@ TEST_F(GameFoldersTest, EachSourceIsTriedInTurn) {
         EXPECT_EQ(result.gameFolder, tmp.Internal(c.folder));
         EXPECT_TRUE(result.objectsEntered);
         EXPECT_TRUE(result.catalogMounted);
-        EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(c.folder + "/Objects"));
+        EXPECT_EQ(CurrentFolder(), tmp.Internal(c.folder + "/Objects"));
         weapons::WeaponArray stock;
         EXPECT_EQ(mods::ReadStockWeapons(stock), 1);
         EXPECT_EQ(stock.Count(), c.stock);

@@ -53,8 +53,7 @@ protected:
 TEST_F(LinkedFoldersTest, LoadReadsLinkedFoldersAndSkipsDanglingLinksAndLoops) {
     InstallGame(2);
     BuildLinkedMod("mod");
-    ASSERT_TRUE(Enter(Saved("mod")));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
     // Echo leads to the folder Beta was read from, so it is not read a second time.
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB", u"Alpha", u"Beta", u"Delta", u"Zeta"}));
     EXPECT_EQ(ws.mod.At(3)->common.WeaponDataType, 1);
@@ -65,7 +64,6 @@ TEST_F(LinkedFoldersTest, LoadReadsLinkedFoldersAndSkipsDanglingLinksAndLoops) {
         skipped.emplace_back(s.name, s.reason.find(u"read already") != std::u16string::npos);
     EXPECT_EQ(skipped, (std::vector<std::pair<std::u16string, bool>>{
                            {u"CON", false}, {u"Echo", true}, {u"Up", true}}));
-    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(Saved("mod")));
 }
 
 TEST_F(LinkedFoldersTest, SavedGameListingCountsAndListsPastLinks) {
@@ -93,8 +91,7 @@ TEST_F(LinkedFoldersTest, SavedGameListingCountsAndListsPastLinks) {
 TEST_F(LinkedFoldersTest, SaveAfterLoadRetiresNothingItShouldKeep) {
     InstallGame(2);
     BuildLinkedMod("mod");
-    ASSERT_TRUE(Enter(Saved("mod")));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
     mods::CopyModToList(ws);
     framework::SaveChangesPrompt prompt;
     prompt.SetModified(true);

@@ -14,9 +14,14 @@ using Names_t = std::vector<std::u16string>;
 
 class ModLoaderTest : public ModWorkflowTest {
 protected:
+    // Loads the saved game by its path. The load changes no current directory: neither the
+    // process's nor the file manager's.
     void Load(const std::string& savedGame, std::u16string_view directory) {
-        ASSERT_TRUE(Enter(Saved(savedGame)));
-        mods::LoadModWeapons(ws, directory);
+        const std::u16string before = CurrentFolder();
+        const std::filesystem::path processBefore = std::filesystem::current_path();
+        mods::LoadModWeapons(ws, tmp.Internal(Saved(savedGame)), directory);
+        EXPECT_EQ(CurrentFolder(), before);
+        EXPECT_EQ(std::filesystem::current_path(), processBefore);
     }
 };
 
@@ -65,7 +70,6 @@ TEST_F(ModLoaderTest, FolderOverridesInPlaceAndNewFoldersAppendInListingOrder) {
     EXPECT_EQ(ws.modFromFolder, (std::vector<bool>{false, false, false, false, true, false, true, true}));
     EXPECT_EQ(ws.modFolder, tmp.Internal(Saved("mod")));
     EXPECT_EQ(ws.modWeaponsFolder, tmp.Internal(Weapons("mod")));
-    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(Saved("mod")));
 
     mods::CopyModToList(ws);
     EXPECT_EQ(Names(ws.list), Names(ws.mod));
@@ -139,7 +143,6 @@ TEST_F(ModLoaderTest, DirectoryChoosesTheModRoot) {
         Load("mod", c.directory);
         EXPECT_EQ(Names(ws.mod), c.names);
         EXPECT_EQ(ws.modFolder, tmp.Internal(c.root));
-        EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal(c.root));
     }
 }
 
@@ -194,8 +197,7 @@ TEST_F(ModLoadProgressTest, ProgressCountsTheFoldersAndCanCancel) {
                                *sv2::testing::MakeWeapon(0, name, 1.0f));
 
     std::vector<std::pair<int, int>> seen;
-    ASSERT_TRUE(Enter(Saved("mod")));
-    EXPECT_TRUE(mods::LoadModWeapons(ws, u"", [&](int done, int total) {
+    EXPECT_TRUE(mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"", [&](int done, int total) {
         seen.emplace_back(done, total);
         return true;
     }));
@@ -203,8 +205,8 @@ TEST_F(ModLoadProgressTest, ProgressCountsTheFoldersAndCanCancel) {
     EXPECT_EQ(ws.mod.Count(), 5);
 
     // Cancelled after the first folder: nothing is loaded, and the folder dialog's open fails.
-    ASSERT_TRUE(Enter(Saved("mod")));
-    EXPECT_FALSE(mods::LoadModWeapons(ws, u"", [](int done, int) { return done < 1; }));
+    EXPECT_FALSE(
+        mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"", [](int done, int) { return done < 1; }));
     EXPECT_EQ(ws.mod.Count(), 0);
 }
 

@@ -23,8 +23,7 @@ class ModSaverTest : public ModWorkflowTest {
 protected:
     // Loads a saved game's mod for editing, as the folder dialog's OK does.
     void LoadForEdit(const std::string& savedGame, std::u16string_view directory = u"") {
-        ASSERT_TRUE(Enter(Saved(savedGame)));
-        mods::LoadModWeapons(ws, directory);
+        mods::LoadModWeapons(ws, tmp.Internal(Saved(savedGame)), directory);
         mods::CopyModToList(ws);
         prompt.SetModified(true);
     }
@@ -58,8 +57,7 @@ protected:
             auto copy = weapons::CopyRecord(*r);
             fresh.stock.Append(copy);
         }
-        EXPECT_TRUE(Enter(Saved(savedGame)));
-        mods::LoadModWeapons(fresh, u"");
+        mods::LoadModWeapons(fresh, tmp.Internal(Saved(savedGame)), u"");
         return Names(fresh.mod);
     }
     static std::vector<std::u16string> SectionNames(const fs::path& file) {
@@ -178,8 +176,7 @@ TEST_F(ModSaverTest, OtherSectionsOfAFolderIniAreKeptWithWeaponDataFirst) {
     EXPECT_EQ(IniValue(ini, u"Model", u"Scale"), u"2");
     EXPECT_EQ(IniValue(ini, u"Sound", u"Fire"), u"gun.wav");
     EXPECT_EQ(IniValue(ini, u"WeaponData", u"ObjectDataFile"), u"Gun_data.INI");
-    ASSERT_TRUE(Enter(Weapons("mod") + "/Gun"));
-    const auto back = weapons::ReadWeaponFolder(u"Gun");
+    const auto back = weapons::ReadWeaponFolder(tmp.Internal(Weapons("mod") + "/Gun"), u"Gun");
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->common.Mass, 90.0f);
 }
@@ -279,8 +276,8 @@ TEST_F(ModSaverTest, MixedLetterCaseOnDiskSavesIntoTheExistingFolders) {
     EXPECT_EQ(IniValue(tmp.Path() / Saved("mod") / "objects/WEAPONS/mk.82/MK.ini", u"WeaponData",
                        u"ObjectDataFile"),
               u"mk.82_data.INI");
-    ASSERT_TRUE(Enter(Saved("mod") + "/objects/WEAPONS/mk.82"));
-    const auto back = weapons::ReadWeaponFolder(u"mk.82");
+    const auto back =
+        weapons::ReadWeaponFolder(tmp.Internal(Saved("mod") + "/objects/WEAPONS/mk.82"), u"mk.82");
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->common.Mass, 350.0f);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ protected:
     static std::string Weapons(const std::string& savedGame) { return Saved(savedGame) + "/Objects/Weapons"; }
     // Makes a folder below the temporary folder the current directory through the file manager.
     bool Enter(const std::string& relative) const { return files::ChangeFolder(tmp.Internal(relative)) == 1; }
+    // The file manager's current directory.
+    static std::u16string CurrentFolder() {
+        std::u16string current;
+        files::GetCurrentFolder(current, std::u16string::npos);
+        return current;
+    }
 
     static std::vector<std::u16string> Names(const weapons::WeaponArray& array) {
         std::vector<std::u16string> names;

@@ -62,7 +62,6 @@ TEST_F(SavedGameListingTest, OptionsRulesDecideWhichFoldersAreListed) {
         EXPECT_EQ(row.weaponCount, 3) << platform::Utf16ToUtf8(row.folderName);
     }
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal("user/Keldrake"));
 }
 
 TEST_F(SavedGameListingTest, CountsFollowTheModsOwnFiles) {
@@ -114,15 +113,15 @@ TEST_F(SavedGameListingTest, CountsFollowTheModsOwnFiles) {
     }
 }
 
-TEST_F(SavedGameListingTest, CountModWeaponsRestoresTheCurrentDirectory) {
+TEST_F(SavedGameListingTest, CountModWeaponsChangesNoCurrentDirectory) {
     InstallGame(2);
     auto gun = sv2::testing::MakeWeapon(3, u"Gun", 80.0f);
     tree.WriteWeaponFolder("mod/Objects/Weapons", "Gun", *gun);
-    ASSERT_TRUE(Enter("mod"));
-    EXPECT_EQ(mods::CountModWeapons(ws.stock), 3);
-    EXPECT_EQ(platform::GetCurrentFolder(), tmp.Internal("mod"));
+    const std::u16string before = CurrentFolder();
+    EXPECT_EQ(mods::CountModWeapons(tmp.Internal("mod"), ws.stock), 3);
+    EXPECT_EQ(CurrentFolder(), before);
     weapons::WeaponArray noStock;
-    EXPECT_EQ(mods::CountModWeapons(noStock), 1);
+    EXPECT_EQ(mods::CountModWeapons(tmp.Internal("mod"), noStock), 1);
 }
 
 // A saved-game folder the listing cannot look into used to be left out without a word, so a

@@ -32,9 +32,8 @@ protected:
     }
     // Loads the saved game "mod"; a load that hangs on a FIFO fails the test instead.
     void LoadMod() {
-        ASSERT_TRUE(Enter(Saved("mod")));
         sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "loading a mod with a FIFO",
-                                     [&] { mods::LoadModWeapons(ws, u""); });
+                                     [&] { mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u""); });
     }
     // Saves the list into the mod, with the same guard against a hang.
     mods::SaveOutcome SaveMod(framework::SaveChangesPrompt& prompt) {
@@ -82,8 +81,7 @@ TEST_F(UnreadModFilesTest, IncludesAWeaponFolderLeavesOutAreLoadWarnings) {
     sv2::testing::ModTreeBuilder::FolderFiles files;
     files.extraIniTextAfter = "#include Missing.ini\r\n#include Gun.INI\r\n";
     tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f), files);
-    ASSERT_TRUE(Enter(Saved("mod")));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
     const std::u16string from = u" from " + platform::Utf8ToUtf16(W("Gun/Gun.INI").string()) + u": ";
     EXPECT_EQ(ws.loadWarnings, (Names_t{u"Skipping include Missing.ini" + from + u"it was not found",
@@ -154,8 +152,7 @@ TEST_F(UnreadModFilesTest, AWeaponIsNotWrittenOverAFolderTheLoadCouldNotRead) {
     EXPECT_EQ(outcome.keptFiles, Names_t{u"Gun\\Gun.INI"}) << "named as on disk";
     EXPECT_TRUE(outcome.listFileWritten) << "the new weapon is kept by the list file";
     weapons::WeaponArray saved;
-    ASSERT_TRUE(Enter(Weapons("mod")));
-    ASSERT_EQ(weapons::ReadWeaponListFile(files::kSourceDiskOnly, saved, 0), 1);
+    ASSERT_EQ(weapons::ReadWeaponListFile(files::kSourceDiskOnly, saved, 0, tmp.Internal(Weapons("mod"))), 1);
     EXPECT_EQ(Names(saved), (Names_t{u"StockA", u"gun"}));
     EXPECT_EQ(tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI"), mainFile);
     EXPECT_TRUE(IsFifo(W("Gun/Gun_data.INI")));
@@ -167,8 +164,7 @@ TEST_F(UnreadModFilesTest, FoldersDifferingOnlyInCaseAreNamed) {
     tree.WriteSavedGame(Saved("mod"), "");
     tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
     tmp.MakeFolders(Saved("mod") + "/Objects/weapons");
-    ASSERT_TRUE(Enter(Saved("mod")));
-    mods::LoadModWeapons(ws, u"");
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
     ASSERT_EQ(ws.loadWarnings.size(), 1u);
     EXPECT_NE(ws.loadWarnings[0].find(u"differ only in case; only Weapons is read"), std::u16string::npos)

@@ -61,16 +61,13 @@ TEST(FileSystemTest, ListingAMissingFolderFails) {
     EXPECT_FALSE(ListFolder(temp.Internal("file")).has_value());
 }
 
-TEST(FileSystemTest, CurrentFolderInInternalForm) {
+TEST(FileSystemTest, ProcessFolderInInternalForm) {
     TempFolder temp;
     temp.MakeFolders("Game/Objects");
-    ASSERT_TRUE(SetCurrentFolder(temp.Internal() + u"\\GAME\\objects"));
-    EXPECT_EQ(fs::current_path(), temp.Path() / "Game/Objects");
-    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game/Objects"));
-    ASSERT_TRUE(SetCurrentFolder(u".."));
-    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
-    EXPECT_FALSE(SetCurrentFolder(u"Nowhere"));
-    EXPECT_EQ(GetCurrentFolder(), temp.Internal("Game"));
+    temp.Enter("Game/Objects");
+    EXPECT_EQ(GetProcessFolder(), temp.Internal("Game/Objects"));
+    temp.Enter("Game");
+    EXPECT_EQ(GetProcessFolder(), temp.Internal("Game"));
 }
 
 // Relative paths reach the same files whether they are written as on disk or in another case,
@@ -81,9 +78,7 @@ TEST(FileSystemTest, RelativePathsAsWrittenOrIgnoringCase) {
     temp.WriteFile("Mod/Objects/a.txt", "12345");
     temp.MakeFolders("Mod/Objects/Sub");
     fs::create_directory_symlink("Sub", temp.Path() / "Mod/Objects/Link");
-    temp.Enter("Mod");
-    ASSERT_TRUE(SetCurrentFolder(u"OBJECTS"));
-    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects");
+    temp.Enter("Mod/Objects");
 
     struct Case {
         std::u16string path;
@@ -120,13 +115,11 @@ TEST(FileSystemTest, RelativePathsAsWrittenOrIgnoringCase) {
         EXPECT_EQ((*entries)[i].isFolder, folders[i]) << i;
     EXPECT_EQ((*entries)[0].size, 5u);
 
-    ASSERT_TRUE(SetCurrentFolder(u"..\\objects\\w1"));
-    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects/W1");
+    temp.Enter("Mod/Objects/W1");
     EXPECT_TRUE(FolderExists(u"..\\SUB"));
     EXPECT_TRUE(FolderExists(u"..\\link"));
     EXPECT_FALSE(FolderExists(u"W1.INI"));
-    EXPECT_TRUE(SetCurrentFolder(u".."));
-    EXPECT_EQ(fs::current_path(), temp.Path() / "Mod/Objects");
+    EXPECT_TRUE(FolderExists(u"..\\..\\objects"));
 }
 
 TEST(FileSystemTest, FoldersAreMadeOneLevelAtATime) {

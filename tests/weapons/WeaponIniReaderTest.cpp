@@ -357,21 +357,20 @@ TEST(ReadWeaponListTest, ReadsAnsiText) {
 
 namespace {
 
-// A running file manager installed for the length of a test, and the current directory put back.
+// A running file manager installed for the length of a test. The weapon folders are read by their
+// paths: no current directory is involved.
 class FolderReading : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedFolder = sv2::platform::GetCurrentFolder();
         m_savedManager = sv2::framework::gFileManager;
         ASSERT_EQ(m_manager.Start(), 1);
         sv2::framework::gFileManager = &m_manager;
     }
     void TearDown() override {
-        sv2::platform::SetCurrentFolder(m_savedFolder);
         sv2::framework::gFileManager = m_savedManager;
         m_manager.Stop();
     }
-    // Makes a weapon folder with its main file and data file and enters it.
+    // Makes a weapon folder with its main file and data file; m_folder names it.
     void EnterWeaponFolder(const std::string& folder, const std::string& mainFile,
                            const std::u16string& dataFile,
                            std::initializer_list<sv2::weapons::testing::Section> data) {
@@ -380,14 +379,14 @@ protected:
                  {{u"WeaponData", {{u"ObjectDataFile", dataFile}}}});
         if (data.size() != 0)
             WriteIni(m_temp.Internal(folder + "/Data.ini"), data);
-        ASSERT_TRUE(sv2::platform::SetCurrentFolder(m_temp.Internal(folder)));
+        m_folder = m_temp.Internal(folder);
     }
 
     TempFolder m_temp;
+    std::u16string m_folder;
 
 private:
     sv2::files::fmgFileManagerClass m_manager;
-    std::u16string m_savedFolder;
     sv2::files::fmgIFileManagerClass* m_savedManager = nullptr;
 };
 
@@ -395,7 +394,7 @@ TEST_F(FolderReading, MainFileNameFollowsTheExtensionRuleAndTheFolderNamesTheWea
     EnterWeaponFolder(
         "Mk.82", "Mk.INI", u"Data.ini",
         {{u"WeaponData", {{u"WeaponDataType", u"0"}, {u"TypeName", u"Other"}, {u"Mass", u"241"}}}});
-    auto record = ReadWeaponFolder(u"Mk.82");
+    auto record = ReadWeaponFolder(m_folder, u"Mk.82");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(FieldText(record->common.TypeName), u"Mk.82");
     EXPECT_EQ(record->common.Mass, 241.0f);
@@ -404,7 +403,7 @@ TEST_F(FolderReading, MainFileNameFollowsTheExtensionRuleAndTheFolderNamesTheWea
 
 TEST_F(FolderReading, DataFileMayHoldTheNumberedSection) {
     EnterWeaponFolder("Tank", "Tank.ini", u".\\Data.ini", {{u"WeaponData001", {{u"WeaponDataType", u"5"}}}});
-    auto record = ReadWeaponFolder(u"Tank");
+    auto record = ReadWeaponFolder(m_folder, u"Tank");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->common.WeaponDataType, kTypeFuelTank);
     EXPECT_EQ(FieldText(record->common.TypeName), u"Tank");
@@ -413,13 +412,13 @@ TEST_F(FolderReading, DataFileMayHoldTheNumberedSection) {
 TEST_F(FolderReading, NoWeaponWithoutMainFileOrLoadableData) {
     // The main file of "Mk.82" is Mk.INI: a file named after the whole folder name is not it.
     EnterWeaponFolder("Mk.82", "Mk.82.INI", u"Data.ini", {{u"WeaponData", {{u"WeaponDataType", u"0"}}}});
-    EXPECT_EQ(ReadWeaponFolder(u"Mk.82"), nullptr);
+    EXPECT_EQ(ReadWeaponFolder(m_folder, u"Mk.82"), nullptr);
 
     EnterWeaponFolder("NoData", "NoData.INI", u"Missing.ini", {});
-    EXPECT_EQ(ReadWeaponFolder(u"NoData"), nullptr);
+    EXPECT_EQ(ReadWeaponFolder(m_folder, u"NoData"), nullptr);
 
     EnterWeaponFolder("NoType", "NoType.INI", u"Data.ini", {{u"WeaponData", {{u"TypeName", u"x"}}}});
-    EXPECT_EQ(ReadWeaponFolder(u"NoType"), nullptr);
+    EXPECT_EQ(ReadWeaponFolder(m_folder, u"NoType"), nullptr);
 }
 
 // What the main file and the data file leave out reaches the caller. A data file that is there
@@ -428,7 +427,7 @@ TEST_F(FolderReading, NoWeaponWithoutMainFileOrLoadableData) {
 TEST_F(FolderReading, NotesNameIncludesLeftOutAndFilesThatCouldNotBeRead) {
     m_temp.WriteFile("Gun/Gun.INI", "[WeaponData]\r\nObjectDataFile=Data.ini\r\n#include Missing.ini\r\n");
     m_temp.WriteFile("Gun/Data.ini", "#include Data.ini\r\n[WeaponData]\r\nWeaponDataType=3\r\n");
-    ASSERT_TRUE(sv2::platform::SetCurrentFolder(m_temp.Internal("Gun")));
+    m_folder = m_temp.Internal("Gun");
     const auto host = [this](const std::string& file) {
         return sv2::platform::Utf8ToUtf16(m_temp.Host(file));
     };
@@ -436,7 +435,7 @@ TEST_F(FolderReading, NotesNameIncludesLeftOutAndFilesThatCouldNotBeRead) {
         u"Skipping include Missing.ini from " + host("Gun/Gun.INI") + u": it was not found";
 
     IniReadNotes notes;
-    const auto record = ReadWeaponFolder(u"Gun", &notes);
+    const auto record = ReadWeaponFolder(m_folder, u"Gun", &notes);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->common.WeaponDataType, kTypeGunPod);
     EXPECT_EQ(notes.warnings, (std::vector<std::u16string>{
@@ -448,7 +447,7 @@ TEST_F(FolderReading, NotesNameIncludesLeftOutAndFilesThatCouldNotBeRead) {
     ASSERT_EQ(::mkfifo(m_temp.Host("Gun/Data.ini").c_str(), 0644), 0);
     IniReadNotes refused;
     EXPECT_EQ(sv2::testing::FinishesWithin(sv2::testing::kHangSeconds, "reading a FIFO data file",
-                                           [&] { return ReadWeaponFolder(u"Gun", &refused); }),
+                                           [&] { return ReadWeaponFolder(m_folder, u"Gun", &refused); }),
               nullptr);
     EXPECT_EQ(refused.warnings,
               (std::vector<std::u16string>{missingInclude,

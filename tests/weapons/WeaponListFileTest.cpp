@@ -329,21 +329,19 @@ namespace {
 using namespace sv2::weapons;
 namespace fs = std::filesystem;
 
-// A running file manager and a temporary current directory for the length of a test.
+// A running file manager whose current directory is a temporary folder, for the length of a test.
 class ReadThroughFileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
         m_dir = fs::temp_directory_path() / ("sv2-listread-" + std::to_string(rd()));
         fs::create_directories(m_dir / "game");
-        m_savedFolder = sv2::platform::GetCurrentFolder();
         m_savedManager = sv2::framework::gFileManager;
         ASSERT_EQ(m_manager.Start(), 1);
         sv2::framework::gFileManager = &m_manager;
-        ASSERT_TRUE(sv2::platform::SetCurrentFolder(sv2::platform::ToInternalPath(m_dir.string())));
+        ASSERT_EQ(m_manager.ChangeDirectory(sv2::platform::ToInternalPath(m_dir.string())), 1);
     }
     void TearDown() override {
-        sv2::platform::SetCurrentFolder(m_savedFolder);
         sv2::framework::gFileManager = m_savedManager;
         m_manager.Stop();
         fs::remove_all(m_dir);
@@ -365,7 +363,6 @@ protected:
 
 private:
     sv2::files::fmgFileManagerClass m_manager;
-    std::u16string m_savedFolder;
     sv2::files::fmgIFileManagerClass* m_savedManager = nullptr;
 };
 
