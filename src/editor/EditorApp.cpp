@@ -72,7 +72,9 @@ int RunWindows(const std::optional<QString>& screenshots) {
     const std::u16string userFolder = framework::ResolveUserBaseFolder();
     mods::EnsureSavedGamesRoot(userFolder);
     mods::FolderSelection selection;
-    selection.Start(userFolder, mods::GameFolderSources::FromEnvironment());
+    // The list appears at once and its weapon counts fill in as they are counted (the screenshots
+    // want them all drawn, so they count first).
+    selection.Start(userFolder, mods::GameFolderSources::FromEnvironment(), screenshots.has_value());
     if (selection.Workspace().stock.Count() == 0 && !screenshots)
         framework::ShowWarningBox(
             nullptr, kCaption, u"%s",
@@ -84,6 +86,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
     std::u16string chosen;
     for (;;) {
         FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
+        chooser.CountInBackground([&selection](std::size_t row) { return selection.CountRowWeapons(row); });
         chosen.clear();
         if (screenshots) {
             Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
@@ -92,6 +95,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
         } else if (chooser.exec() == QDialog::Accepted) {
             chosen = chooser.Chosen();
         }
+        chooser.StopCounting(); // before the load, which must not run beside it
         if (chosen.empty())
             break;
         QProgressDialog progress(QObject::tr("Loading the weapons of %1...").arg(toolkit::ToQString(chosen)),
@@ -150,8 +154,8 @@ int RunEditor(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--screenshots") && i + 1 < args.size()) {
-            // Made absolute now: the folder dialog changes the current directory before the first
-            // picture is written.
+            // Made absolute now, against the folder the editor was started in, so that the pictures
+            // go there whatever folder the windows work in.
             screenshots = QDir(args[++i]).absolutePath();
             QDir().mkpath(*screenshots);
         } else {

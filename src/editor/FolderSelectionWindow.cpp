@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
@@ -46,7 +47,12 @@ FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRo
     for (const mods::SavedGameRow& row : rows) {
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(0, toolkit::ToQString(row.folderName));
-        item->setText(1, QString::number(row.weaponCount));
+        if (row.weaponCount == mods::kNotCounted) {
+            item->setText(1, QString(QChar(0x2026)));
+            m_notCounted.push_back(static_cast<std::size_t>(m_list->topLevelItemCount() - 1));
+        } else {
+            item->setText(1, QString::number(row.weaponCount));
+        }
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (m_list->topLevelItemCount() > 0)
@@ -86,6 +92,39 @@ FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRo
     layout->addWidget(buttons);
     resize(420, 400);
     m_list->setFocus();
+}
+
+FolderSelectionWindow::~FolderSelectionWindow() {
+    StopCounting();
+}
+
+void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t)> count) {
+    StopCounting();
+    if (m_notCounted.empty() || !count)
+        return;
+    m_counter = std::jthread([this, count = std::move(count), rows = m_notCounted](std::stop_token stop) {
+        for (const std::size_t row : rows) {
+            if (stop.stop_requested())
+                return;
+            const int n = count(row);
+            // The list is the window's thread's: the number goes there as a queued call, which
+            // is dropped with the window.
+            QMetaObject::invokeMethod(
+                this, [this, row, n] { ShowCount(row, n); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+void FolderSelectionWindow::StopCounting() {
+    if (m_counter.joinable()) {
+        m_counter.request_stop();
+        m_counter.join();
+    }
+}
+
+void FolderSelectionWindow::ShowCount(std::size_t row, int count) {
+    if (QTreeWidgetItem* item = m_list->topLevelItem(static_cast<int>(row)))
+        item->setText(1, QString::number(count));
 }
 
 std::u16string FolderSelectionWindow::Chosen() const {

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QLabel;
@@ -15,12 +18,21 @@ namespace sv2::editor {
 // The first window: the saved games whose mods this editor edits, each with its weapon count.
 // OK (or a double-click) chooses the selected one; Cancel, Escape and the close box end the run.
 // Saved-game folders the listing could not look into are named below the list, with why.
+// A count not known yet (kNotCounted) shows as an ellipsis until CountInBackground fills it in,
+// so the window appears at once however many weapons the mods hold.
 class FolderSelectionWindow final : public QDialog {
     Q_OBJECT
 public:
     explicit FolderSelectionWindow(const std::vector<mods::SavedGameRow>& rows,
                                    const std::vector<mods::ModWorkspace::SkippedFolder>& skipped = {},
                                    QWidget* parent = nullptr);
+    ~FolderSelectionWindow() override;
+
+    // Counts the rows not counted yet, in order, on a thread of their own: count(row) gives row's
+    // count and each number appears in the list as soon as it is known.
+    void CountInBackground(std::function<int(std::size_t)> count);
+    // Stops the counting (the count under way finishes first); the window's end does it too.
+    void StopCounting();
 
     // The chosen saved game's folder name after OK; empty when none was selected.
     [[nodiscard]] std::u16string Chosen() const;
@@ -29,8 +41,12 @@ public:
     [[nodiscard]] QLabel* SkippedNote() const { return m_skippedNote; }
 
 private:
+    void ShowCount(std::size_t row, int count);
+
     QTreeWidget* m_list = nullptr;
     QLabel* m_skippedNote = nullptr;
+    std::vector<std::size_t> m_notCounted;
+    std::jthread m_counter;
 };
 
 } // namespace sv2::editor

@@ -2,6 +2,8 @@
 // list that names the folders the listing could not look into.
 #include "editor/FolderSelectionWindow.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -51,6 +53,36 @@ TEST(FolderSelectionWindowTest, WithNothingSkippedThereIsNoNote) {
     window.show();
     EXPECT_FALSE(window.SkippedNote()->isVisible());
     EXPECT_EQ(window.Chosen(), u"Campaign");
+}
+
+} // namespace
+
+namespace {
+
+// Counts not known when the window opens show as an ellipsis and fill in from a thread of their
+// own; counts known already are kept, and stopping leaves the rest as they are.
+TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
+    const std::vector<sv2::mods::SavedGameRow> rows = {
+        {u"First", sv2::mods::kNotCounted}, {u"Known", 7}, {u"Third", sv2::mods::kNotCounted}};
+    sv2::editor::FolderSelectionWindow window(rows);
+    const QTreeWidget* list = window.List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QString(QChar(0x2026)));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("7"));
+
+    std::vector<std::size_t> asked;
+    window.CountInBackground([&asked](std::size_t row) {
+        asked.push_back(row);
+        return static_cast<int>(row) * 100 + 1;
+    });
+    const QDeadlineTimer deadline(10000);
+    while (list->topLevelItem(2)->text(1) != QStringLiteral("201") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window.StopCounting();
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("7"));
+    EXPECT_EQ(list->topLevelItem(2)->text(1), QStringLiteral("201"));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 2}));
 }
 
 } // namespace
