@@ -1,7 +1,9 @@
-// The mod workflow on large mods: counting and loading a mod of 5,000 weapon folders over a
-// 3,000-weapon stock list, next to the plain cost of reading every file those two touch; and
-// saving after 20 changes at 1,000 and 5,000 weapons, whose cost must grow no faster than the
-// weapon count.
+// The mod workflow on large mods: counting and loading a mod of 7,000 weapons (5,000 weapon
+// folders over a 3,000-weapon stock list) and one of 100,000 weapons, on one thread and on the
+// load's default pool, next to the plain cost of reading every file they touch once on one thread
+// (each load reports its time as a ratio of that read, measured in the same run: "xRead"); the
+// counts of the folder list for 50 saved games; and saving after 20 changes at 1,000 and 5,000
+// weapons, whose cost must grow no faster than the weapon count.
 
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
@@ -22,6 +24,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,46 +127,144 @@ const ModTree& LargeMod() {
     return tree;
 }
 
+// 100,000 weapons: 3,000 stock weapons, 1,000 of them overridden, and 97,000 new ones. Every
+// folder is read; the editor's weapon array holds at most 32,768 of them, and the load names the
+// folders it could not hold.
+const ModTree& HugeMod() {
+    static const ModTree tree = BuildMod("huge", 3000, 98000, 1000);
+    return tree;
+}
+
+// 50 saved games of 2,000 weapon folders each, as the folder list counts them at start. They
+// share one Objects folder through links, which the count reads anew for each.
+struct SavedGames {
+    fs::path root;
+    ModTree shared;
+    std::vector<fs::path> games;
+};
+const SavedGames& FiftySavedGames() {
+    static const SavedGames games = [] {
+        SavedGames g;
+        g.shared = BuildMod("fifty-shared", 3000, 2000, 500);
+        g.root = Env().root / "fifty";
+        for (int i = 0; i < 50; ++i) {
+            const fs::path game = g.root / ("Game" + std::to_string(i));
+            fs::create_directories(game);
+            fs::create_directory_symlink(g.shared.savedGame / "Objects", game / "Objects");
+            g.games.push_back(game);
+        }
+        return g;
+    }();
+    return games;
+}
+
+// What loading cannot avoid: listing each weapons folder and reading each folder's two files, on
+// one thread, by plain system calls.
+std::size_t ReadEveryFileTouched(const fs::path& savedGame) {
+    static std::vector<char> buffer(1 << 16);
+    std::size_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(savedGame / "Objects" / "Weapons")) {
+        const std::string folder = entry.path().filename().string();
+        for (const std::string& file : {folder + ".INI", folder + "_data.INI"}) {
+            const int fd = ::open((entry.path() / file).c_str(), O_RDONLY);
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+                bytes += static_cast<std::size_t>(n);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    return bytes;
+}
+
+// Seconds of the fastest of three runs of f.
+template <typename F> double Fastest(F&& f) {
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Runs the timed loop and reports its fastest iteration against the read of every file.
+template <typename F> void RunAgainstRead(benchmark::State& state, double readSeconds, F&& iteration) {
+    double best = 1e30;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        iteration();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["readMs"] = readSeconds * 1e3;
+    state.counters["bestMs"] = best * 1e3;
+    state.counters["xRead"] = best / readSeconds;
+}
+
+// Argument: the load's threads (1, or 0 for the default pool).
 void BM_CountModWeapons(benchmark::State& state) {
     const ModTree& tree = LargeMod();
     mods::ModWorkspace ws;
     FillStock(ws, tree);
     const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
+    const auto threads = static_cast<unsigned>(state.range(0));
+    const double read = Fastest([&] { benchmark::DoNotOptimize(ReadEveryFileTouched(tree.savedGame)); });
     int count = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(count = mods::CountModWeapons(savedGame, ws.stock));
+    RunAgainstRead(state, read, [&] {
+        benchmark::DoNotOptimize(count = mods::CountModWeapons(savedGame, ws.stock, threads));
+    });
     state.counters["weapons"] = count;
 }
-BENCHMARK(BM_CountModWeapons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountModWeapons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadModWeapons(benchmark::State& state) {
-    const ModTree& tree = LargeMod();
+void BM_CountFiftySavedGames(benchmark::State& state) {
+    const SavedGames& games = FiftySavedGames();
+    mods::ModWorkspace ws;
+    FillStock(ws, games.shared);
+    const auto threads = static_cast<unsigned>(state.range(0));
+    const double read = Fastest([&] {
+        for (const fs::path& game : games.games)
+            benchmark::DoNotOptimize(ReadEveryFileTouched(game));
+    });
+    int total = 0;
+    RunAgainstRead(state, read, [&] {
+        total = 0;
+        for (const fs::path& game : games.games)
+            total += mods::CountModWeapons(platform::ToInternalPath(game.string()), ws.stock, threads);
+    });
+    state.counters["weapons"] = total;
+}
+BENCHMARK(BM_CountFiftySavedGames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void LoadAgainstRead(benchmark::State& state, const ModTree& tree) {
     mods::ModWorkspace ws;
     FillStock(ws, tree);
     const std::u16string savedGame = platform::ToInternalPath(tree.savedGame.string());
-    for (auto _ : state)
-        mods::LoadModWeapons(ws, savedGame, u"");
+    const auto threads = static_cast<unsigned>(state.range(0));
+    std::size_t bytes = 0;
+    const double read = Fastest([&] { bytes = ReadEveryFileTouched(tree.savedGame); });
+    RunAgainstRead(state, read, [&] { mods::LoadModWeapons(ws, savedGame, u"", {}, threads); });
     state.counters["weapons"] = ws.mod.Count();
+    state.counters["fileMB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_LoadModWeapons)->Unit(benchmark::kMillisecond);
 
-// What loading cannot avoid: listing the weapons folder and reading each folder's two files.
+// Argument: the load's threads (1, or 0 for the default pool).
+void BM_LoadModWeapons(benchmark::State& state) {
+    LoadAgainstRead(state, LargeMod());
+}
+BENCHMARK(BM_LoadModWeapons)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadModWeapons100k(benchmark::State& state) {
+    LoadAgainstRead(state, HugeMod());
+}
+BENCHMARK(BM_LoadModWeapons100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The plain read alone, for comparison with earlier runs.
 void BM_ReadEveryFileTouched(benchmark::State& state) {
-    const fs::path weaponsFolder = LargeMod().savedGame / "Objects" / "Weapons";
-    std::vector<char> buffer(1 << 16);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        bytes = 0;
-        for (const auto& entry : fs::directory_iterator(weaponsFolder)) {
-            const std::string folder = entry.path().filename().string();
-            for (const std::string& file : {folder + ".INI", folder + "_data.INI"}) {
-                const int fd = ::open((entry.path() / file).c_str(), O_RDONLY);
-                for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
-                    bytes += static_cast<std::size_t>(n);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        }
+        bytes = ReadEveryFileTouched(LargeMod().savedGame);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
