@@ -222,6 +222,16 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
                 } else if (workspace.mod.Append(slot.record)) {
                     index.Add(name, workspace.mod.Count() - 1);
                     workspace.modFromFolder.push_back(true);
+                } else {
+                    // The array is full (it holds at most 32,768 weapons): the weapon is not
+                    // shown, so a save must keep its folder rather than retire it as deleted.
+                    std::u16string folderPath;
+                    files::JoinPath(folder, workspace.modWeaponsFolder, folderPath);
+                    workspace.loadWarnings.push_back(u"weapon folder " + folder +
+                                                     u" was not loaded: the mod holds more weapons than "
+                                                     u"the editor can list; a save leaves it as it is");
+                    if (!folderPath.empty())
+                        workspace.unreadWeaponFolders.push_back(std::move(folderPath));
                 }
             }
             return true;
