@@ -119,6 +119,25 @@ sv2-demo-install)
     run 2 "'--has-gamee'" --has-gamee
     run 0 "" --help
     run 0 "" -h
+    # --weapons N adds a mod of N generated weapon folders; a count that is no number from 1 on is
+    # refused before anything is written.
+    runs=$((runs + 1))
+    folder="$scratch/run$runs"
+    mkdir "$folder"
+    if ! (cd "$folder" && HOME="$folder" TMPDIR="$folder" "$tool" --weapons 3 demo >/dev/null 2>"$scratch/err"); then
+        fail "--weapons 3 demo: failed ($(head -c 300 "$scratch/err"))"
+    elif [ "$(ls "$folder/demo/user/Keldrake/Foxtrot Armada/Objects/Weapons" | wc -l)" -ne 3 ]; then
+        fail "--weapons 3 demo: not three weapon folders"
+    fi
+    for count in 0 x -1; do
+        runs=$((runs + 1))
+        folder="$scratch/run$runs"
+        mkdir "$folder"
+        code=0
+        (cd "$folder" && HOME="$folder" TMPDIR="$folder" "$tool" --weapons "$count" demo >/dev/null 2>&1) || code=$?
+        [ "$code" -eq 2 ] || fail "--weapons $count demo: exit $code, expected 2"
+        [ -z "$(ls -A "$folder")" ] || fail "--weapons $count demo: wrote into the folder"
+    done
     ;;
 *)
     echo "unknown-options.sh: unknown tool kind $kind" >&2

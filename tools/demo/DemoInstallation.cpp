@@ -6,6 +6,9 @@
 //   sv2-demo-install DIR          writes DIR/game (the game folder, its Objects/ObjectData001.CAT
 //                                 holding a stock WeaponData.dat) and DIR/user (a per-user folder
 //                                 with several saved games below Keldrake), then DIR/.complete
+//   sv2-demo-install --weapons N DIR
+//                                 the same, plus the saved game "Foxtrot Armada" whose mod has N
+//                                 weapon folders (a large mod for trying loads; 1..1000000)
 //
 // Every weapon, value and name is invented.
 
@@ -24,6 +27,7 @@
 #include "weapons/WeaponListFile.h"
 #include "weapons/WeaponTables.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -332,7 +336,41 @@ std::unique_ptr<WeaponRecord> Renamed(const WeaponRecord& source, std::u16string
     return copy;
 }
 
-bool Generate(const fs::path& out) {
+// N weapon folders "Generated 000001", ... in weaponsFolder. Their files are the same bytes (the
+// folder's name is the weapon's name, and every main file names the data file "Data.INI"), so they
+// are written once and copied.
+bool WriteGeneratedWeapons(const fs::path& weaponsFolder, int count, const WeaponRecord& sample) {
+    const fs::path first = weaponsFolder / "Generated 000001";
+    fs::create_directories(first);
+    ini::IniFile main;
+    main.Open(platform::ToInternalPath((first / "Generated 000001.INI").string()), 0, 1);
+    main.SetString(u"WeaponData", u"ObjectFullName", u"Generated weapon");
+    main.SetString(u"WeaponData", u"ObjectDataFile", u"Data.INI");
+    const bool mainSaved = main.Save() == 1;
+    main.Close();
+    weapons::WeaponList one;
+    one.Append(weapons::CopyRecord(sample));
+    if (!mainSaved ||
+        weapons::WriteWeaponIniFile(platform::ToInternalPath((first / "Data.INI").string()), one) != 1)
+        return Fail("cannot write the weapon folder " + first.string());
+    for (int i = 2; i <= count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Generated %06d", i);
+        const fs::path folder = weaponsFolder / name;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!ec)
+            fs::copy_file(first / "Generated 000001.INI", folder / (std::string(name) + ".INI"),
+                          fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            fs::copy_file(first / "Data.INI", folder / "Data.INI", fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return Fail("cannot write the weapon folder " + folder.string());
+    }
+    return true;
+}
+
+bool Generate(const fs::path& out, int generatedWeapons) {
     const auto stock = StockWeapons();
     const fs::path game = out / "game";
     const fs::path keldrake = out / "user" / "Keldrake";
@@ -419,6 +457,13 @@ bool Generate(const fs::path& out) {
     if (!WriteText(keldrake / "Echo Sandbox" / "Options.ini",
                    "[Mods]\r\nModsEnabled=TRUE\r\nEditors=SkyvaneTerrainTool\r\n"))
         return false;
+    // Foxtrot Armada: a large mod, when asked for.
+    if (generatedWeapons > 0) {
+        const fs::path root = keldrake / "Foxtrot Armada";
+        if (!WriteText(root / "Options.ini", "[Mods]\r\nModsEnabled=TRUE\r\n") ||
+            !WriteGeneratedWeapons(root / "Objects" / "Weapons", generatedWeapons, Named(stock, u"FB-250")))
+            return false;
+    }
     fs::create_directories(keldrake / "Utilities");
     return WriteText(out / ".complete", "demo installation complete\n");
 }
@@ -438,13 +483,30 @@ bool HasGame() {
 } // namespace
 
 int main(int argc, char** argv) {
-    constexpr const char* kUsage = "usage: sv2-demo-install --has-game | DIR\n";
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    constexpr const char* kUsage = "usage: sv2-demo-install --has-game | [--weapons N] DIR\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
+    }
+    // --weapons N: the number of generated weapon folders.
+    int generatedWeapons = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--weapons")
+            continue;
+        const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+        int n = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > 1000000) {
+            std::fprintf(stderr, "sv2-demo-install: --weapons needs a number from 1 to 1000000\n%s", kUsage);
+            return 2;
+        }
+        generatedWeapons = n;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
     }
     // Any other word that starts with '-' is a mistyped option, never the folder to write.
     for (const std::string& a : args) {
@@ -459,12 +521,12 @@ int main(int argc, char** argv) {
     }
     const std::string& arg = args[0];
     if (arg == "--has-game")
-        return HasGame() ? 0 : 1;
+        return generatedWeapons > 0 ? (std::fputs(kUsage, stderr), 2) : HasGame() ? 0 : 1;
     std::error_code ec;
     const fs::path out = fs::absolute(arg, ec);
     if (ec)
         return Fail("bad folder " + arg), 1;
     if (fs::exists(out / ".complete"))
         return 0;
-    return Generate(out) ? 0 : 1;
+    return Generate(out, generatedWeapons) ? 0 : 1;
 }
