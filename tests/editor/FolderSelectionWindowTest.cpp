@@ -15,7 +15,7 @@ using namespace sv2;
 
 TEST(FolderSelectionWindowTest, SkippedFoldersAreNamedBelowTheListLongNamesShortened) {
     const std::u16string longName = u"campaign_" + std::u16string(200, u'x') + u"_end";
-    const std::vector<mods::SavedGameRow> rows = {{u"Campaign", 42}};
+    const std::vector<mods::SavedGameRow> rows = {{u"Campaign", 42, {}}};
     const std::vector<mods::ModWorkspace::SkippedFolder> skipped = {
         {u"CON", u"the name is a reserved device name"},
         {longName, u"its path is longer than the 259-character path limit"},
@@ -49,7 +49,7 @@ TEST(FolderSelectionWindowTest, SkippedFoldersAreNamedBelowTheListLongNamesShort
 }
 
 TEST(FolderSelectionWindowTest, WithNothingSkippedThereIsNoNote) {
-    editor::FolderSelectionWindow window({{u"Campaign", 42}});
+    editor::FolderSelectionWindow window({{u"Campaign", 42, {}}});
     window.show();
     EXPECT_FALSE(window.SkippedNote()->isVisible());
     EXPECT_EQ(window.Chosen(), u"Campaign");
@@ -63,7 +63,7 @@ namespace {
 // own; counts known already are kept, and stopping leaves the rest as they are.
 TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     const std::vector<sv2::mods::SavedGameRow> rows = {
-        {u"First", sv2::mods::kNotCounted}, {u"Known", 7}, {u"Third", sv2::mods::kNotCounted}};
+        {u"First", sv2::mods::kNotCounted, {}}, {u"Known", 7, {}}, {u"Third", sv2::mods::kNotCounted, {}}};
     sv2::editor::FolderSelectionWindow window(rows);
     const QTreeWidget* list = window.List();
     ASSERT_EQ(list->topLevelItemCount(), 3);

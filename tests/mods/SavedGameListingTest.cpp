@@ -103,8 +103,8 @@ TEST_F(SavedGameListingTest, CountsFollowTheModsOwnFiles) {
 
     const std::vector<SavedGameRow> rows = mods::ListSavedGames(tmp.Internal("user/Keldrake"), ws.stock);
     const std::vector<SavedGameRow> expected = {
-        {u"escaping_dir", 5}, {u"missing_dir", 6}, {u"no_weapons", 5},
-        {u"own_list", 3},     {u"plus_one", 6},    {u"with_dir", 7},
+        {u"escaping_dir", 5, {}}, {u"missing_dir", 6, {}}, {u"no_weapons", 5, {}},
+        {u"own_list", 3, {}},     {u"plus_one", 6, {}},    {u"with_dir", 7, {}},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
