@@ -136,7 +136,9 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
     workspace.modFolder = ModRootFolder(savedGameFolder, directory);
     workspace.modWeaponsFolder.clear();
     std::u16string objects;
-    if (files::JoinPath(u"Objects", workspace.modFolder, objects))
+    // Without a root there is nothing to read: "Objects" alone would be taken in whatever the
+    // current directory is.
+    if (!workspace.modFolder.empty() && files::JoinPath(u"Objects", workspace.modFolder, objects))
         files::JoinPath(u"Weapons", objects, workspace.modWeaponsFolder);
 
     workspace.skippedFolders.clear();

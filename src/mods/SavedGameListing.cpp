@@ -70,7 +70,7 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
     std::u16string objects;
     std::u16string weaponsPath;
     std::u16string weaponsFolder;
-    if (!files::JoinPath(u"Objects", modRoot, objects) || !files::FolderExists(objects) ||
+    if (modRoot.empty() || !files::JoinPath(u"Objects", modRoot, objects) || !files::FolderExists(objects) ||
         !files::JoinPath(u"Weapons", objects, weaponsPath) ||
         !files::ResolveFolder(weaponsPath, weaponsFolder))
         return count;

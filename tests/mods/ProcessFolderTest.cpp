@@ -82,4 +82,16 @@ TEST_F(ProcessFolderTest, LoadSaveAndListingLeaveTheProcessFolderAlone) {
     selection.Finish();
 }
 
+// A saved game that is not there has no mod root; its load and count must not fall back on
+// relative names, which the current directory (here a decoy mod) would answer.
+TEST_F(ProcessFolderTest, AMissingSavedGameReadsNothingElsewhere) {
+    InstallGame(2);
+    tree.WriteWeaponFolder("decoy/Objects/Weapons", "Decoy", *MakeWeapon(0, u"Decoy", 1.0f));
+    ASSERT_TRUE(Enter("decoy"));
+    EXPECT_TRUE(mods::LoadModWeapons(ws, tmp.Internal(Saved("missing")), u""));
+    EXPECT_EQ(Names(ws.mod), Names(ws.stock));
+    EXPECT_TRUE(ws.modFolder.empty());
+    EXPECT_EQ(mods::CountModWeapons(u"", ws.stock), 2);
+}
+
 } // namespace
