@@ -4,6 +4,7 @@
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
 #include "editor/NewWeaponWindow.h"
+#include "editor/SavePreviewWindow.h"
 #include "editor/WeaponCommands.h"
 #include "files/FileManager.h"
 #include "files/PathUtils.h"
@@ -22,6 +23,7 @@
 #include "toolkit/QtUserPrompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -129,10 +131,19 @@ int RunWindows(const std::optional<QString>& screenshots) {
         }
         if (screenshots) {
             Grab(window, *screenshots, QStringLiteral("main-window"));
+            // The filter bar at work: the weapons that differ from stock, bold, with their State.
+            window.FilterChanged()->setChecked(true);
+            Grab(window, *screenshots, QStringLiteral("main-window-changed"));
+            window.FilterChanged()->setChecked(false);
+            if (document.HasStockWeapons()) {
+                SavePreviewWindow preview(document, &window);
+                Grab(preview, *screenshots, QStringLiteral("save-preview"));
+                preview.reject();
+            }
             GrabDialogs(window, document, *screenshots);
             window.close();
         } else {
-            window.exec();
+            window.RunUntilClosed();
         }
         selection.CloseSavedGame();
     }

@@ -31,20 +31,22 @@ mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& docume
 }
 
 mods::ListChange CreateNewWeapon(QWidget& owner, mods::WeaponDocument& document, const DialogRunner& run) {
-    const mods::ListChange nothing{.selection = document.Selection(), .modified = document.IsModified()};
+    const auto nothing = [&document] {
+        return mods::ListChange{.selection = document.Selection(), .modified = document.IsModified()};
+    };
     NewWeaponWindow chooser(&owner);
     if (run(chooser) != QDialog::Accepted)
-        return nothing;
+        return nothing();
     const std::int32_t type = chooser.ChosenType();
     std::unique_ptr<dialogs::EditDialog> dialog = dialogs::MakeNewWeaponDialog(type);
     if (!dialog)
-        return nothing;
+        return nothing();
     toolkit::EditDialogWindow window(*dialog, &owner);
     if (run(window) != QDialog::Accepted)
-        return nothing;
+        return nothing();
     auto record = weapons::NewRecord(type);
     if (!record || dialog->StoreToRecord(*record))
-        return nothing;
+        return nothing();
     return document.New(std::move(record));
 }
 
