@@ -4,6 +4,7 @@
 #include "dialogs/EditDialogs.h"
 #include "editor/NewWeaponWindow.h"
 #include "toolkit/EditDialogWindow.h"
+#include "toolkit/StockFieldMarks.h"
 #include "weapons/WeaponRecord.h"
 
 namespace sv2::editor {
@@ -22,6 +23,10 @@ mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& docume
         return {.selection = row, .modified = document.IsModified()};
     dialog->LoadFromRecord(record);
     toolkit::EditDialogWindow window(*dialog, &owner);
+    // Boxes that differ from the stock weapon of the name are marked (owned by the window).
+    if (const weapons::WeaponRecord* stock = document.Stock().StockOf(record);
+        stock && stock->Type() == record.Type())
+        new toolkit::StockFieldMarks(window, *dialog, record, *stock);
     if (run(window) != QDialog::Accepted)
         return {.selection = row, .modified = document.IsModified()};
     auto edited = weapons::CopyRecord(record);
