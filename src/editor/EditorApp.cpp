@@ -66,6 +66,17 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
             break;
         }
     }
+    // A weapon that differs from stock, with its boxes marked.
+    for (int row = 0; row < document.Count(); ++row) {
+        if (document.StateOf(row) != mods::StockState::Changed)
+            continue;
+        document.Select(row);
+        EditSelectedWeapon(window, document, [&](QDialog& dialog) {
+            Grab(dialog, folder, QStringLiteral("edit-changed"));
+            return static_cast<int>(QDialog::Rejected);
+        });
+        break;
+    }
     document.Select(0);
 }
 
@@ -135,10 +146,15 @@ int RunWindows(const std::optional<QString>& screenshots) {
             window.FilterChanged()->setChecked(true);
             Grab(window, *screenshots, QStringLiteral("main-window-changed"));
             window.FilterChanged()->setChecked(false);
-            if (document.HasStockWeapons()) {
-                SavePreviewWindow preview(document, &window);
-                Grab(preview, *screenshots, QStringLiteral("save-preview"));
-                preview.reject();
+            if (document.HasStockWeapons() && document.Count() > 0) {
+                // With one change to show: a copy of the first weapon, taken out again after.
+                mods::ListChange copied = document.Copy(0);
+                {
+                    SavePreviewWindow preview(document, &window);
+                    Grab(preview, *screenshots, QStringLiteral("save-preview"));
+                    preview.reject();
+                }
+                document.RemoveRecords(copied.first, copied.count, copied.before);
             }
             GrabDialogs(window, document, *screenshots);
             window.close();

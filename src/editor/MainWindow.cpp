@@ -420,7 +420,7 @@ QWidget* MainWindow::BuildFilterBar() {
     m_filterText->setToolTip(
         tr("Show the weapons whose name or full name holds this text (Ctrl+F; Esc clears)"));
     m_filterText->installEventFilter(this);
-    auto* label = new QLabel(tr("&Filter:"), bar);
+    auto* label = new QLabel(tr("F&ilter:"), bar);
     label->setBuddy(m_filterText);
 
     m_filterType = new QComboBox(bar);
