@@ -95,17 +95,21 @@ void BM_ReplaceRecord(benchmark::State& state) {
     }
 }
 
-// A list whose every weapon has a stock namesake (one in four changed, in its last field, so the
-// comparison reads the whole record), and the stock list in the same order.
+// A list whose every weapon has a stock namesake (one in four changed, in its last byte, so the
+// comparison reads the whole record). A stock array holds at most 32,768 weapons, so the list's
+// 100,000 rows are four rounds of 25,000 stock weapons.
+constexpr int kStockCount = 25000;
 struct AgainstStock {
     explicit AgainstStock(int count) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < kStockCount; ++i) {
             auto stockRecord = MakeWeapon(i);
-            auto record = weapons::CopyRecord(*stockRecord);
+            stock.Append(stockRecord);
+        }
+        for (int i = 0; i < count; ++i) {
+            auto record = weapons::CopyRecord(*stock.At(i % kStockCount));
             if (i % 4 == 0)
                 record->bytes[weapons::RecordSize(record->Type()) - 1] ^= 1;
             list.Append(std::move(record));
-            stock.Append(stockRecord);
         }
     }
     weapons::WeaponList list;
@@ -119,7 +123,7 @@ void BM_RecordComparisonPass(benchmark::State& state) {
         int equal = 0;
         int i = 0;
         for (const weapons::WeaponRecord* record : data.list)
-            equal += weapons::RecordsEqual(*record, *data.stock.At(i++));
+            equal += weapons::RecordsEqual(*record, *data.stock.At(i++ % kStockCount));
         benchmark::DoNotOptimize(equal);
     }
 }

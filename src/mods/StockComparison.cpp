@@ -59,20 +59,28 @@ StockComparison::StockComparison(const weapons::WeaponArray& stock) {
         const std::u16string_view name = weapons::FieldText(record->common.TypeName);
         if (Find(name))
             continue; // the first stock weapon of a name counts
-        std::size_t slot = NameHash(name) & m_mask;
+        const std::uint64_t hash = NameHash(name);
+        std::size_t slot = hash & m_mask;
         while (m_slots[slot] >= 0)
             slot = (slot + 1) & m_mask;
         m_slots[slot] = static_cast<std::int32_t>(m_records.size());
         m_records.push_back(record.get());
+        m_hashes.push_back(hash);
     }
 }
 
 const weapons::WeaponRecord* StockComparison::Find(std::u16string_view name) const {
     if (m_slots.empty())
         return nullptr;
-    for (std::size_t slot = NameHash(name) & m_mask; m_slots[slot] >= 0; slot = (slot + 1) & m_mask) {
-        const weapons::WeaponRecord* record = m_records[static_cast<std::size_t>(m_slots[slot])];
-        if (platform::EqualsNoCase(weapons::FieldText(record->common.TypeName), name))
+    const std::uint64_t hash = NameHash(name);
+    for (std::size_t slot = hash & m_mask; m_slots[slot] >= 0; slot = (slot + 1) & m_mask) {
+        const auto at = static_cast<std::size_t>(m_slots[slot]);
+        if (m_hashes[at] != hash)
+            continue;
+        const weapons::WeaponRecord* record = m_records[at];
+        const std::u16string_view stockName = weapons::FieldText(record->common.TypeName);
+        // Most names are spelt as in stock: the exact test is a plain compare.
+        if (stockName == name || platform::EqualsNoCase(stockName, name))
             return record;
     }
     return nullptr;

@@ -59,6 +59,7 @@ private:
     // name where it lies in the record, with no string made, so asking for every row of a long
     // list costs little more than comparing the records.
     std::vector<const weapons::WeaponRecord*> m_records; // first record of each name
+    std::vector<std::uint64_t> m_hashes;                 // the hash of each one's name
     std::vector<std::int32_t> m_slots;                   // index into m_records, -1 empty
     std::size_t m_mask = 0;
 };
