@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -332,6 +333,24 @@ TEST_F(ModSaveCliTest, ANoChangeSaveOnlyDeletesTheModsListFiles) {
     expected.erase(std::string(kWeapons) + "/WeaponData.dat");
     expected.erase(std::string(kWeapons) + "/WeaponData.ini");
     EXPECT_EQ(Snapshot(), expected) << save.out;
+}
+
+// A dry run lists the files the save keeps because the load could not read them, as the save
+// preview does.
+TEST_F(ModSaveCliTest, ADryRunListsTheFilesTheSaveKeeps) {
+    Install();
+    // Gun's data file is a FIFO: the load cannot read Gun, so its folder is kept as it is.
+    const std::string data = tmp.Host(std::string(kWeapons) + "/Gun/Gun_data.INI");
+    fs::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0644), 0);
+    WriteIni("edited.ini", {u"StockA", u"StockB", u"StockC", u"StockD"});
+    const auto before = Snapshot();
+    const ToolRun dry = Save({"mod", "edited.ini", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const std::string keep = "keep " + tmp.Host(std::string(kWeapons) + "/Gun/Gun.INI") +
+                             ": it could not be read when the mod was loaded\n";
+    EXPECT_NE(dry.out.find(keep), std::string::npos) << dry.out;
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ModSaveCliTest, RefusalsChangeNothing) {
