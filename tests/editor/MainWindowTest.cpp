@@ -518,8 +518,9 @@ TEST_F(MainWindowTest, TheFilterShowsMatchingRowsAndCommandsActOnTheVisibleSelec
         EXPECT_EQ(status->text().startsWith(QStringLiteral("%1 of 4 weapons").arg(c.rows.size())), hides)
             << status->text().toStdString();
         EXPECT_EQ(window->Action(1007)->isEnabled(), !hides && !c.rows.empty());
-        if (hides)
+        if (hides) {
             EXPECT_TRUE(window->Button(1018)->toolTip().contains(QStringLiteral("filter")));
+        }
     }
 
     // Ctrl+F focuses the filter; typed text filters; Escape clears it without closing.
