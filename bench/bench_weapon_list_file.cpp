@@ -57,7 +57,7 @@ struct Fixture {
         sv2::platform::WriteFileAtomically(listPath, bytes);
         manager.Start();
         sv2::framework::gFileManager = &manager;
-        sv2::platform::SetCurrentFolder(sv2::platform::ToInternalPath(dir.string()));
+        manager.ChangeDirectory(sv2::platform::ToInternalPath(dir.string()));
     }
     ~Fixture() {
         sv2::framework::gFileManager = nullptr;
@@ -78,7 +78,7 @@ Fixture& Shared() {
     return fixture;
 }
 
-// Read WeaponData.dat of the current directory through the file manager into 10,000 records.
+// Read WeaponData.dat of the file manager's current directory through it into 10,000 records.
 void BM_ReadListFile(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
