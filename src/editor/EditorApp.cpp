@@ -3,6 +3,7 @@
 #include "editor/FolderSelectionWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
+#include "editor/MainWindowAttachment.h"
 #include "editor/NewWeaponWindow.h"
 #include "editor/WeaponCommands.h"
 #include "files/FileManager.h"
@@ -132,6 +133,8 @@ int RunWindows(const std::optional<QString>& screenshots) {
             GrabDialogs(window, document, *screenshots);
             window.close();
         } else {
+            window.show();
+            const MainWindowAttachment attached(window);
             window.exec();
         }
         selection.CloseSavedGame();
