@@ -19,6 +19,7 @@
 #include "services/optOptionsClass.h"
 #include "services/verVersionClass.h"
 #include "toolkit/EditorStyle.h"
+#include "toolkit/HeldEnterFilter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
 
@@ -149,6 +150,8 @@ int RunEditor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
     toolkit::InstallEditorStyle();
+    toolkit::HeldEnterFilter heldEnter;
+    app.installEventFilter(&heldEnter);
     std::optional<QString> screenshots;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
