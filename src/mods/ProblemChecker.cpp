@@ -1,0 +1,107 @@
+#include "mods/ProblemChecker.h"
+
+#include "mods/WeaponNameIndex.h"
+#include "weapons/WeaponList.h"
+
+#include <algorithm>
+
+namespace sv2::mods {
+
+ProblemChecker::Row ProblemChecker::CheckRow(const weapons::WeaponRecord& record) const {
+    Row row;
+    row.key = WeaponNameKey(WeaponName(record));
+    CheckWeapon(record, row.own);
+    return row;
+}
+
+void ProblemChecker::Count(const std::u16string& key, int delta) {
+    const auto it = m_nameCounts.try_emplace(key, 0).first;
+    it->second += delta;
+    if (it->second <= 0)
+        m_nameCounts.erase(it);
+}
+
+void ProblemChecker::CheckAll(const weapons::WeaponList& list) {
+    m_rows.clear();
+    m_nameCounts.clear();
+    m_rows.reserve(static_cast<std::size_t>(list.Count()));
+    m_nameCounts.reserve(static_cast<std::size_t>(list.Count()));
+    for (const weapons::WeaponRecord* record : list) {
+        m_rows.push_back(CheckRow(*record));
+        ++m_nameCounts[m_rows.back().key];
+    }
+}
+
+void ProblemChecker::RowChanged(const weapons::WeaponList& list, int row) {
+    if (row < 0 || row >= RowCount() || row >= list.Count())
+        return;
+    Row& at = m_rows[static_cast<std::size_t>(row)];
+    Row fresh = CheckRow(list.At(row));
+    if (fresh.key != at.key) {
+        Count(at.key, -1);
+        Count(fresh.key, +1);
+    }
+    at = std::move(fresh);
+}
+
+void ProblemChecker::RowInserted(const weapons::WeaponList& list, int row) {
+    if (row < 0 || row > RowCount() || row >= list.Count())
+        return;
+    Row fresh = CheckRow(list.At(row));
+    Count(fresh.key, +1);
+    m_rows.insert(m_rows.begin() + row, std::move(fresh));
+}
+
+void ProblemChecker::RowRemoved(int row) {
+    if (row < 0 || row >= RowCount())
+        return;
+    Count(m_rows[static_cast<std::size_t>(row)].key, -1);
+    m_rows.erase(m_rows.begin() + row);
+}
+
+void ProblemChecker::RowMoved(int from, int to) {
+    if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount() || from == to)
+        return;
+    const auto first = m_rows.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
+
+bool ProblemChecker::HasDuplicateName(int row) const {
+    if (row < 0 || row >= RowCount())
+        return false;
+    const auto it = m_nameCounts.find(m_rows[static_cast<std::size_t>(row)].key);
+    return it != m_nameCounts.end() && it->second > 1;
+}
+
+std::vector<Problem> ProblemChecker::ProblemsOf(const weapons::WeaponList& list, int row) const {
+    if (row < 0 || row >= RowCount())
+        return {};
+    std::vector<Problem> problems = m_rows[static_cast<std::size_t>(row)].own;
+    if (HasDuplicateName(row) && row < list.Count())
+        problems.insert(problems.begin(), DuplicateNameProblem(list.At(row)));
+    return problems;
+}
+
+int ProblemChecker::ErrorCount() const {
+    int errors = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (HasDuplicateName(row))
+            ++errors;
+        for (const Problem& p : m_rows[static_cast<std::size_t>(row)].own)
+            errors += RuleOf(p.rule).severity == ProblemSeverity::Error ? 1 : 0;
+    }
+    return errors;
+}
+
+int ProblemChecker::ProblemCount() const {
+    int count = 0;
+    for (int row = 0; row < RowCount(); ++row)
+        count += static_cast<int>(m_rows[static_cast<std::size_t>(row)].own.size()) +
+                 (HasDuplicateName(row) ? 1 : 0);
+    return count;
+}
+
+} // namespace sv2::mods

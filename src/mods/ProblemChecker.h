@@ -1,0 +1,50 @@
+#pragma once
+
+// The problems of a whole weapon list, kept up to date one weapon at a time: each row keeps its own
+// problems and its folded name, and a count per folded name answers the duplicate-name rule, so a
+// change to one weapon re-checks that weapon and two name counts, never the other weapons.
+
+#include "mods/ProblemRules.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sv2::weapons {
+class WeaponList;
+}
+
+namespace sv2::mods {
+
+class ProblemChecker final {
+public:
+    // Checks every weapon of the list from scratch.
+    void CheckAll(const weapons::WeaponList& list);
+
+    // The list changed by one row (numbered as the list is now, after the change).
+    void RowChanged(const weapons::WeaponList& list, int row);
+    void RowInserted(const weapons::WeaponList& list, int row);
+    void RowRemoved(int row);
+    void RowMoved(int from, int to);
+
+    [[nodiscard]] int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // The problems of one row: its own, then a duplicate name when another row shares it.
+    [[nodiscard]] std::vector<Problem> ProblemsOf(const weapons::WeaponList& list, int row) const;
+    [[nodiscard]] bool HasDuplicateName(int row) const;
+    // Counts over the whole list.
+    [[nodiscard]] int ErrorCount() const;
+    [[nodiscard]] int ProblemCount() const;
+
+private:
+    struct Row {
+        std::u16string key; // the name folded
+        std::vector<Problem> own;
+    };
+    Row CheckRow(const weapons::WeaponRecord& record) const;
+    void Count(const std::u16string& key, int delta);
+
+    std::vector<Row> m_rows;
+    std::unordered_map<std::u16string, int> m_nameCounts;
+};
+
+} // namespace sv2::mods
