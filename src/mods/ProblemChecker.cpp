@@ -1,5 +1,6 @@
 #include "mods/ProblemChecker.h"
 
+#include "mods/WeaponDocument.h"
 #include "mods/WeaponNameIndex.h"
 #include "weapons/WeaponList.h"
 
@@ -67,6 +68,31 @@ void ProblemChecker::RowMoved(int from, int to) {
         std::rotate(first + from, first + from + 1, first + to + 1);
     else
         std::rotate(first + to, first + from, first + from + 1);
+}
+
+void ProblemChecker::Follow(const weapons::WeaponList& list, const ListChange& change) {
+    switch (change.kind) {
+    case ListChange::Kind::None:
+        break;
+    case ListChange::Kind::Inserted:
+        for (int i = 0; i < change.count; ++i)
+            RowInserted(list, change.first + i);
+        break;
+    case ListChange::Kind::Removed:
+        for (int i = change.count - 1; i >= 0; --i)
+            RowRemoved(change.first + i);
+        break;
+    case ListChange::Kind::Moved:
+        RowMoved(change.first, change.to);
+        break;
+    case ListChange::Kind::Changed:
+        for (int i = 0; i < change.count; ++i)
+            RowChanged(list, change.first + i);
+        break;
+    case ListChange::Kind::Reset:
+        CheckAll(list);
+        break;
+    }
 }
 
 bool ProblemChecker::HasDuplicateName(int row) const {

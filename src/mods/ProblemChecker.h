@@ -16,6 +16,8 @@ class WeaponList;
 
 namespace sv2::mods {
 
+struct ListChange;
+
 class ProblemChecker final {
 public:
     // Checks every weapon of the list from scratch.
@@ -26,6 +28,9 @@ public:
     void RowInserted(const weapons::WeaponList& list, int row);
     void RowRemoved(int row);
     void RowMoved(int from, int to);
+    // Follows one change the editing document reported (rows inserted, removed, moved or changed,
+    // or the whole list replaced), so a view of the problems stays in step with the list.
+    void Follow(const weapons::WeaponList& list, const ListChange& change);
 
     [[nodiscard]] int RowCount() const { return static_cast<int>(m_rows.size()); }
     // The problems of one row: its own, then a duplicate name when another row shares it.

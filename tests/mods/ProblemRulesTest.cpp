@@ -2,7 +2,9 @@
 // and the checker that keeps a whole list's problems up to date one weapon at a time.
 
 #include "mods/ProblemRules.h"
+#include "mods/ModWorkspace.h"
 #include "mods/ProblemChecker.h"
+#include "mods/WeaponDocument.h"
 
 #include "support/ModTreeBuilder.h"
 #include "weapons/DerivedValues.h"
@@ -246,6 +248,52 @@ TEST(ProblemCheckerTest, DuplicateNamesIgnoreCaseAndFollowEachChange) {
     fresh.CheckAll(list);
     for (int row = 0; row < list.Count(); ++row)
         EXPECT_EQ(checker.ProblemsOf(list, row), fresh.ProblemsOf(list, row)) << row;
+}
+
+// The checker follows the editing document's own reports, and after each it agrees with a check
+// from scratch.
+TEST(ProblemCheckerTest, FollowsEachCommandOfTheDocument) {
+    mods::ModWorkspace workspace;
+    workspace.list.Append(Clean(0, u"Alpha"));
+    workspace.list.Append(Clean(2, u"Pod"));
+    workspace.list.Append(Clean(6, u"Rack"));
+    mods::WeaponDocument document(workspace, mods::EditorSettings{});
+    mods::ProblemChecker checker;
+    checker.CheckAll(document.List());
+    auto broken = Clean(0, u"Broken");
+    broken->common.Mass = 0.0f;
+    const std::function<mods::ListChange()> commands[] = {
+        [&] { return document.New(std::move(broken)); },
+        [&] {
+            document.Select(1);
+            return document.Copy();
+        },
+        [&] {
+            document.Select(0);
+            return document.MoveDown(1);
+        },
+        [&] {
+            auto edited = weapons::CopyRecord(document.At(0));
+            weapons::SetFieldText(edited->common.TypeName, u"Rack");
+            return document.ReplaceRecord(0, std::move(edited));
+        },
+        [&] {
+            document.Select(2);
+            return document.Delete();
+        },
+    };
+    for (std::size_t step = 0; step < std::size(commands); ++step) {
+        const mods::ListChange change = commands[step]();
+        ASSERT_NE(change.kind, mods::ListChange::Kind::None) << step;
+        checker.Follow(document.List(), change);
+        mods::ProblemChecker fresh;
+        fresh.CheckAll(document.List());
+        ASSERT_EQ(checker.RowCount(), document.Count()) << step;
+        for (int row = 0; row < document.Count(); ++row)
+            EXPECT_EQ(checker.ProblemsOf(document.List(), row), fresh.ProblemsOf(document.List(), row))
+                << "step " << step << " row " << row;
+    }
+    EXPECT_GT(checker.ErrorCount(), 0);
 }
 
 } // namespace
