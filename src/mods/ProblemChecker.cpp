@@ -2,24 +2,28 @@
 
 #include "mods/WeaponDocument.h"
 #include "mods/WeaponNameIndex.h"
+#include "platform/CaseFolding.h"
 #include "weapons/WeaponList.h"
 
 #include <algorithm>
 
 namespace sv2::mods {
 
-ProblemChecker::Row ProblemChecker::CheckRow(const weapons::WeaponRecord& record) const {
+ProblemChecker::Row ProblemChecker::CheckRow(const weapons::WeaponRecord& record) {
+    const std::u16string_view name = WeaponName(record);
+    m_scratch.resize(name.size());
+    platform::FoldCaseKeyInto(name, m_scratch.data());
+    const auto it = m_nameCounts.try_emplace(m_scratch, 0).first;
+    ++it->second;
     Row row;
-    row.key = WeaponNameKey(WeaponName(record));
+    row.name = &*it;
     CheckWeapon(record, row.own);
     return row;
 }
 
-void ProblemChecker::Count(const std::u16string& key, int delta) {
-    const auto it = m_nameCounts.try_emplace(key, 0).first;
-    it->second += delta;
-    if (it->second <= 0)
-        m_nameCounts.erase(it);
+void ProblemChecker::Uncount(const Row& row) {
+    if (--row.name->second <= 0)
+        m_nameCounts.erase(m_nameCounts.find(row.name->first));
 }
 
 void ProblemChecker::CheckAll(const weapons::WeaponList& list) {
@@ -27,36 +31,30 @@ void ProblemChecker::CheckAll(const weapons::WeaponList& list) {
     m_nameCounts.clear();
     m_rows.reserve(static_cast<std::size_t>(list.Count()));
     m_nameCounts.reserve(static_cast<std::size_t>(list.Count()));
-    for (const weapons::WeaponRecord* record : list) {
+    for (const weapons::WeaponRecord* record : list)
         m_rows.push_back(CheckRow(*record));
-        ++m_nameCounts[m_rows.back().key];
-    }
 }
 
 void ProblemChecker::RowChanged(const weapons::WeaponList& list, int row) {
     if (row < 0 || row >= RowCount() || row >= list.Count())
         return;
     Row& at = m_rows[static_cast<std::size_t>(row)];
+    // Counted under the new name before the old count goes, so a name kept keeps its entry.
     Row fresh = CheckRow(list.At(row));
-    if (fresh.key != at.key) {
-        Count(at.key, -1);
-        Count(fresh.key, +1);
-    }
+    Uncount(at);
     at = std::move(fresh);
 }
 
 void ProblemChecker::RowInserted(const weapons::WeaponList& list, int row) {
     if (row < 0 || row > RowCount() || row >= list.Count())
         return;
-    Row fresh = CheckRow(list.At(row));
-    Count(fresh.key, +1);
-    m_rows.insert(m_rows.begin() + row, std::move(fresh));
+    m_rows.insert(m_rows.begin() + row, CheckRow(list.At(row)));
 }
 
 void ProblemChecker::RowRemoved(int row) {
     if (row < 0 || row >= RowCount())
         return;
-    Count(m_rows[static_cast<std::size_t>(row)].key, -1);
+    Uncount(m_rows[static_cast<std::size_t>(row)]);
     m_rows.erase(m_rows.begin() + row);
 }
 
@@ -98,8 +96,7 @@ void ProblemChecker::Follow(const weapons::WeaponList& list, const ListChange& c
 bool ProblemChecker::HasDuplicateName(int row) const {
     if (row < 0 || row >= RowCount())
         return false;
-    const auto it = m_nameCounts.find(m_rows[static_cast<std::size_t>(row)].key);
-    return it != m_nameCounts.end() && it->second > 1;
+    return m_rows[static_cast<std::size_t>(row)].name->second > 1;
 }
 
 std::vector<Problem> ProblemChecker::ProblemsOf(const weapons::WeaponList& list, int row) const {

@@ -42,14 +42,20 @@ public:
 
 private:
     struct Row {
-        std::u16string key; // the name folded
+        // The row's entry in m_nameCounts: its name folded and how many rows carry that name.
+        std::pair<const std::u16string, int>* name = nullptr;
         std::vector<Problem> own;
     };
-    Row CheckRow(const weapons::WeaponRecord& record) const;
-    void Count(const std::u16string& key, int delta);
+    // The row of a record, counted under its name.
+    Row CheckRow(const weapons::WeaponRecord& record);
+    // One name fewer under the row's key (the entry goes when it counts none).
+    void Uncount(const Row& row);
 
     std::vector<Row> m_rows;
+    // How many rows carry each folded name; each row points at its entry, so a name is held
+    // once however many rows share it, and a check allocates nothing for a name already counted.
     std::unordered_map<std::u16string, int> m_nameCounts;
+    std::u16string m_scratch; // a name being folded
 };
 
 } // namespace sv2::mods

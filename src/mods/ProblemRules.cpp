@@ -153,24 +153,57 @@ void CheckDialogValues(const WeaponRecord& r, std::vector<Problem>& problems) {
     }
 }
 
-// Every float of the record, vectors element by element; the bits are tested directly, since the
-// walk covers every float of every weapon.
-void CheckFinite(const WeaponRecord& r, std::vector<Problem>& problems) {
+// The floats of each type as runs of adjacent float fields (vectors included), so the check of
+// every float of every weapon reads words in a row instead of walking the field table.
+struct FloatRun {
+    std::uint32_t offset;
+    std::uint32_t words;
+};
+
+const std::vector<FloatRun>& FloatRuns(std::int32_t type) {
+    static const std::array<std::vector<FloatRun>, weapons::kTypeCount> runs = [] {
+        std::array<std::vector<FloatRun>, weapons::kTypeCount> made;
+        for (std::int32_t t = 0; t < weapons::kTypeCount; ++t) {
+            for (const FieldDescriptor& field : weapons::RecordFields(t)) {
+                if (field.kind != FieldKind::Float && field.kind != FieldKind::Vector3)
+                    continue;
+                const std::uint32_t words = field.kind == FieldKind::Float ? 1u : 3u * field.count;
+                auto& list = made[static_cast<std::size_t>(t)];
+                if (!list.empty() && list.back().offset + 4 * list.back().words == field.offset)
+                    list.back().words += words;
+                else
+                    list.push_back(FloatRun{field.offset, words});
+            }
+        }
+        return made;
+    }();
+    return runs[static_cast<std::size_t>(type)];
+}
+
+void ReportNotFinite(const WeaponRecord& r, std::uint32_t offset, std::vector<Problem>& problems) {
     for (const FieldDescriptor& field : weapons::RecordFields(r.Type())) {
-        if (field.kind != FieldKind::Float && field.kind != FieldKind::Vector3)
+        if (offset < field.offset || offset >= field.offset + weapons::FieldWidth(field))
             continue;
-        const std::uint32_t n = field.kind == FieldKind::Float ? 1u : 3u * field.count;
-        for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t index = (offset - field.offset) / 4;
+        const std::string name = weapons::ScalarName(field, index);
+        const float value = weapons::FieldFloat(r, field, index);
+        Add(problems, RuleId::NotFinite, name,
+            std::u16string(name.begin(), name.end()) + u" is " + Num(value) +
+                u", not a finite number; the game cannot use it.");
+        return;
+    }
+}
+
+void CheckFinite(const WeaponRecord& r, std::vector<Problem>& problems) {
+    if (!weapons::IsValidType(r.Type()))
+        return;
+    for (const FloatRun& run : FloatRuns(r.Type())) {
+        for (std::uint32_t w = 0; w < run.words; ++w) {
             std::uint32_t bits;
-            std::memcpy(&bits, r.bytes + field.offset + 4 * i, sizeof bits);
-            if ((bits & 0x7F800000u) != 0x7F800000u)
-                continue;
-            const std::string name = weapons::ScalarName(field, i);
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            Add(problems, RuleId::NotFinite, name,
-                std::u16string(name.begin(), name.end()) + u" is " + Num(value) +
-                    u", not a finite number; the game cannot use it.");
+            std::memcpy(&bits, r.bytes + run.offset + 4 * w, sizeof bits);
+            // An exponent of all ones is an infinity or a NaN.
+            if ((bits & 0x7F800000u) == 0x7F800000u)
+                ReportNotFinite(r, run.offset + 4 * w, problems);
         }
     }
 }

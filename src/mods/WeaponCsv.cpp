@@ -76,7 +76,19 @@ struct Reader {
     CsvImportPlan* plan = nullptr;
 
     // The parser's current row.
-    std::vector<std::string> cells;
+    // The cells one after another in one buffer, so that a row of hundreds of mostly blank cells
+    // costs no string per cell.
+    std::string rowText;
+    std::vector<std::size_t> cellEnds;
+    std::size_t CellCount() const { return cellEnds.size(); }
+    std::string_view Cell(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : cellEnds[i - 1];
+        return std::string_view(rowText).substr(begin, cellEnds[i] - begin);
+    }
+    void ClearCells() {
+        rowText.clear();
+        cellEnds.clear();
+    }
     int line = 1;     // the line being fed
     int rowLine = 1;  // the first line of the row being read
     int rowCount = 0; // rows finished, the header included
@@ -107,17 +119,17 @@ struct Reader {
         for (const CsvColumn& column : AllCsvColumns())
             known.emplace(column.name, &column);
         std::unordered_map<std::string_view, int> taken;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t i = 0; i < CellCount(); ++i) {
             const int number = static_cast<int>(i) + 1;
-            const auto it = known.find(cells[i]);
+            const auto it = known.find(Cell(i));
             if (it == known.end()) {
                 columns.push_back(nullptr);
-                Error(1, number, "unknown column", "no field is named \"" + cells[i] + "\"");
+                Error(1, number, "unknown column", "no field is named \"" + std::string(Cell(i)) + "\"");
                 continue;
             }
             if (!taken.emplace(it->second->name, number).second) {
                 columns.push_back(nullptr);
-                Error(1, number, "unknown column", "the column " + cells[i] + " comes twice");
+                Error(1, number, "unknown column", "the column " + std::string(Cell(i)) + " comes twice");
                 continue;
             }
             columns.push_back(it->second);
@@ -134,7 +146,7 @@ struct Reader {
 
     // A cell as UTF-16; none (and an error) when it is not UTF-8.
     std::optional<std::u16string> Text(int column) {
-        const std::string& cell = cells[static_cast<std::size_t>(column)];
+        const std::string_view cell = Cell(static_cast<std::size_t>(column));
         std::u16string text = platform::Utf8ToUtf16(cell);
         if (platform::Utf16ToUtf8(text) != cell) {
             Error(rowLine, column + 1, "not UTF-8", "the cell is not UTF-8 text");
@@ -144,18 +156,17 @@ struct Reader {
     }
 
     void Row() {
-        if (nameColumn >= static_cast<int>(cells.size()) ||
-            cells[static_cast<std::size_t>(nameColumn)].empty()) {
+        if (nameColumn >= static_cast<int>(CellCount()) ||
+            Cell(static_cast<std::size_t>(nameColumn)).empty()) {
             // A row of blank cells is an empty line a spreadsheet left; it changes nothing.
             bool blank = true;
-            for (const std::string& cell : cells)
-                blank = blank && cell.empty();
+            blank = rowText.empty();
             if (!blank)
                 Error(rowLine, nameColumn + 1, "no weapon name",
                       "the row names no weapon (TypeName is blank)");
             return;
         }
-        if (cells.size() > columns.size())
+        if (CellCount() > columns.size())
             Error(rowLine, static_cast<int>(columns.size()) + 1, "unknown column",
                   "the row has more cells than the header has columns");
         const std::optional<std::u16string> name = Text(nameColumn);
@@ -182,9 +193,10 @@ struct Reader {
             return;
         }
         // The type: it must name the weapon's own type; a new weapon takes it from here.
-        const std::string* typeCell = typeColumn >= 0 && typeColumn < static_cast<int>(cells.size())
-                                          ? &cells[static_cast<std::size_t>(typeColumn)]
-                                          : nullptr;
+        const std::optional<std::string_view> typeCell =
+            typeColumn >= 0 && typeColumn < static_cast<int>(CellCount())
+                ? std::optional<std::string_view>(Cell(static_cast<std::size_t>(typeColumn)))
+                : std::nullopt;
         if (typeCell && !typeCell->empty()) {
             weapons::FieldValue value;
             const FieldDescriptor& field = *weapons::FindRecordField(0, "WeaponDataType");
@@ -232,10 +244,10 @@ struct Reader {
 
         WeaponRecord* edited = fresh.get();
         const std::size_t errorsBefore = plan->errors.size();
-        for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+        for (std::size_t i = 0; i < CellCount() && i < columns.size(); ++i) {
             if (static_cast<int>(i) == nameColumn || static_cast<int>(i) == typeColumn || !columns[i])
                 continue;
-            const std::string& cell = cells[i];
+            const std::string_view cell = Cell(i);
             if (cell.empty())
                 continue;
             const CsvColumn& column = *columns[i];
@@ -259,7 +271,7 @@ struct Reader {
             const weapons::ValueError error = weapons::ReadFieldValue(*field, *text, value);
             if (error != weapons::ValueError::None) {
                 Error(rowLine, number, std::string(weapons::ValueErrorKind(error)),
-                      "\"" + cell + "\": " + Narrow(weapons::ValueErrorMessage(error, *field)));
+                      "\"" + std::string(cell) + "\": " + Narrow(weapons::ValueErrorMessage(error, *field)));
                 continue;
             }
             if (weapons::FieldHoldsValue(base, *field, column.index, value))
@@ -278,7 +290,7 @@ struct Reader {
 
     void EndRow() {
         if (fatal) {
-            cells.clear();
+            ClearCells();
             return;
         }
         if (rowCount == 0)
@@ -286,12 +298,14 @@ struct Reader {
         else
             Row();
         ++rowCount;
-        cells.clear();
+        ClearCells();
     }
 };
 
 void OnCell(void* data, std::size_t size, void* reader) {
-    static_cast<Reader*>(reader)->cells.emplace_back(static_cast<const char*>(data), size);
+    Reader& r = *static_cast<Reader*>(reader);
+    r.rowText.append(static_cast<const char*>(data), size);
+    r.cellEnds.push_back(r.rowText.size());
 }
 
 void OnRowEnd(int, void* reader) {
@@ -390,7 +404,7 @@ CsvImportPlan PlanCsvImport(const weapons::WeaponList& list, std::string_view te
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::size_t length = end - at;
         if (csv_parse(&parser, text.data() + at, length, OnCell, OnRowEnd, &reader) != length) {
-            reader.Error(reader.line, static_cast<int>(reader.cells.size()) + 1, "broken quote",
+            reader.Error(reader.line, static_cast<int>(reader.CellCount()) + 1, "broken quote",
                          "a quote inside a cell that does not begin with one, or text after a closing quote");
             broken = true;
         }
@@ -400,7 +414,7 @@ CsvImportPlan PlanCsvImport(const weapons::WeaponList& list, std::string_view te
             reader.rowLine = reader.line;
     }
     if (!broken && !reader.fatal && csv_fini(&parser, OnCell, OnRowEnd, &reader) != 0) {
-        reader.Error(reader.rowLine, static_cast<int>(reader.cells.size()) + 1, "broken quote",
+        reader.Error(reader.rowLine, static_cast<int>(reader.CellCount()) + 1, "broken quote",
                      "a quoted cell that never ends");
     }
     csv_free(&parser);
