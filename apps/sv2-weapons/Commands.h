@@ -23,6 +23,7 @@ int RunMod(const Arguments& args);
 int RunCheck(const Arguments& args);
 int RunExport(const Arguments& args);
 int RunImport(const Arguments& args);
+int RunDiff(const Arguments& args);
 // mod save (dispatched by RunMod).
 int RunModSave(const Arguments& args);
 
