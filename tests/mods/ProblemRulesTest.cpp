@@ -264,23 +264,14 @@ TEST(ProblemCheckerTest, FollowsEachCommandOfTheDocument) {
     broken->common.Mass = 0.0f;
     const std::function<mods::ListChange()> commands[] = {
         [&] { return document.New(std::move(broken)); },
-        [&] {
-            document.Select(1);
-            return document.Copy();
-        },
-        [&] {
-            document.Select(0);
-            return document.MoveDown(1);
-        },
+        [&] { return document.Copy(1); },
+        [&] { return document.MoveDown(0, 1); },
         [&] {
             auto edited = weapons::CopyRecord(document.At(0));
             weapons::SetFieldText(edited->common.TypeName, u"Rack");
             return document.ReplaceRecord(0, std::move(edited));
         },
-        [&] {
-            document.Select(2);
-            return document.Delete();
-        },
+        [&] { return document.Delete(2); },
     };
     for (std::size_t step = 0; step < std::size(commands); ++step) {
         const mods::ListChange change = commands[step]();
