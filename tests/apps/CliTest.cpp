@@ -588,6 +588,7 @@ TEST_F(CliTest, AFolderOptionWithoutAFolderGetsOneMessageEverywhere) {
              {"mod", "list", "game", "--game-dir"},
              {"mod", "save", "game", "list.ini", "--game-dir"},
              {"check", "--mod", "game", "--game-dir"},
+             {"diff", "list.ini", "--game-dir"},
              {"saved-games", "--user-dir", "--game-dir", "x"},
          }) {
         const ToolRun run = Tool(words);
