@@ -71,7 +71,7 @@ struct ControlSpec {
     float scale = 1.0f;
     std::span<const std::u16string_view> entries; // a list's entries, in order
     std::u16string_view rowLabel;                 // see label
-    bool digitsOnly = false;                      // the widget accepts digits only
+    bool digitsOnly = false;                      // the widget accepts digits, and "-1" for none
 };
 
 // ---- building the tables ----

@@ -3,6 +3,7 @@
 #include "editor/FolderSelectionWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
+#include "editor/MainWindowAttachment.h"
 #include "editor/NewWeaponWindow.h"
 #include "editor/SavePreviewWindow.h"
 #include "editor/WeaponCommands.h"
@@ -19,6 +20,7 @@
 #include "services/optOptionsClass.h"
 #include "services/verVersionClass.h"
 #include "toolkit/EditorStyle.h"
+#include "toolkit/HeldEnterFilter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
 
@@ -159,6 +161,9 @@ int RunWindows(const std::optional<QString>& screenshots) {
             GrabDialogs(window, document, *screenshots);
             window.close();
         } else {
+            // Shown first, so that the attachment records the rectangle the user sees.
+            window.show();
+            const MainWindowAttachment attached(window);
             window.RunUntilClosed();
         }
         selection.CloseSavedGame();
@@ -173,6 +178,8 @@ int RunEditor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
     toolkit::InstallEditorStyle();
+    toolkit::HeldEnterFilter heldEnter;
+    app.installEventFilter(&heldEnter);
     std::optional<QString> screenshots;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "editor/NewWeaponWindow.h"
 
 #include "dialogs/EditDialogs.h"
+#include "toolkit/DialogPlacements.h"
 #include "toolkit/QtText.h"
 
 #include <QButtonGroup>
@@ -15,10 +16,10 @@ namespace sv2::editor {
 
 namespace {
 
-// Where the dialog was when it last closed, for this run only.
-QByteArray& RememberedGeometry() {
-    static QByteArray geometry;
-    return geometry;
+// The dialog's name among the dialogs that remember where they stood.
+const QString& PlacementKind() {
+    static const QString kind = QStringLiteral("new-weapon");
+    return kind;
 }
 
 } // namespace
@@ -49,14 +50,14 @@ NewWeaponWindow::NewWeaponWindow(QWidget* parent) : QDialog(parent), m_type(dial
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
-    if (!RememberedGeometry().isEmpty())
-        restoreGeometry(RememberedGeometry());
+    toolkit::RestoreDialogPlacement(*this, PlacementKind());
     if (QAbstractButton* bomb = group->button(dialogs::kDefaultNewWeaponType))
         bomb->setFocus();
 }
 
-NewWeaponWindow::~NewWeaponWindow() {
-    RememberedGeometry() = saveGeometry();
+void NewWeaponWindow::done(int result) {
+    toolkit::RememberDialogPlacement(*this, PlacementKind());
+    QDialog::done(result);
 }
 
 QRadioButton* NewWeaponWindow::Radio(int id) const {

@@ -14,7 +14,9 @@ class NewWeaponWindow final : public QDialog {
     Q_OBJECT
 public:
     explicit NewWeaponWindow(QWidget* parent = nullptr);
-    ~NewWeaponWindow() override;
+
+    // Closing, whatever the result, remembers where the dialog stood.
+    void done(int result) override;
 
     [[nodiscard]] std::int32_t ChosenType() const { return m_type; }
     [[nodiscard]] QRadioButton* Radio(int id) const;

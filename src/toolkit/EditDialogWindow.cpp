@@ -1,6 +1,8 @@
 #include "toolkit/EditDialogWindow.h"
 
 #include "framework/MessageBoxes.h"
+#include "toolkit/DialogPlacements.h"
+#include "toolkit/DigitsOrNoneValidator.h"
 #include "toolkit/QtText.h"
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -120,6 +121,7 @@ EditDialogWindow::EditDialogWindow(dialogs::EditDialog& dialog, QWidget* parent)
     setWindowTitle(ToQString(dialog.Caption()));
     Build();
     ShowValues();
+    RestoreDialogPlacement(*this, PlacementKind());
 }
 
 QWidget* EditDialogWindow::Control(int id) const {
@@ -194,8 +196,7 @@ void EditDialogWindow::Build() {
                         edit->setFixedWidth(boxWidth);
                     }
                     if (spec.digitsOnly)
-                        edit->setValidator(new QRegularExpressionValidator(
-                            QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                        edit->setValidator(new DigitsOrNoneValidator(edit));
                     const int id = spec.id;
                     connect(edit, &QLineEdit::textEdited, this,
                             [this, id](const QString& text) { m_dialog.Values().SetText(id, ToU16(text)); });
@@ -359,6 +360,18 @@ void EditDialogWindow::accept() {
         return;
     }
     QDialog::accept();
+}
+
+// ---- placement: one per weapon type for the run ----
+
+QString EditDialogWindow::PlacementKind() const {
+    return QStringLiteral("edit-%1").arg(m_dialog.WeaponType());
+}
+
+void EditDialogWindow::done(int result) {
+    // While it is still shown: a dialog that was never shown has no placement to keep.
+    RememberDialogPlacement(*this, PlacementKind());
+    QDialog::done(result);
 }
 
 } // namespace sv2::toolkit

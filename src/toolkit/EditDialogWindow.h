@@ -31,10 +31,14 @@ public:
     void ApplyEnabled();
 
     void accept() override;
+    // Closing, whatever the result, remembers where the dialog stood for its weapon type.
+    void done(int result) override;
 
 private:
     void Build();
     void FitToScreen(QWidget& page, QVBoxLayout& outer);
+    // The name under which the dialogs of this weapon type share their placement.
+    [[nodiscard]] QString PlacementKind() const;
 
     dialogs::EditDialog& m_dialog;
     std::unordered_map<int, QWidget*> m_controls;
