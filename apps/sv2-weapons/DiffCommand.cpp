@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Commands.h"
 #include "FieldJson.h"
 #include "FolderDialogRun.h"
@@ -107,28 +108,20 @@ int Compare(const weapons::WeaponArray& file, const weapons::WeaponArray& stockA
 } // namespace
 
 int RunDiff(const Arguments& args) {
-    std::optional<std::string> stockFile, gameDir;
-    std::vector<std::string> words;
+    std::optional<std::string> fileWord, stockFile;
     bool asJson = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (IsHelpOption(args[i]))
-            return ShowHelp(kUsage);
-        if (args[i] == "--json")
-            asJson = true;
-        else if (args[i] == "--stock" && i + 1 < args.size())
-            stockFile = args[++i];
-        else if (args[i] == "--game-dir" && i + 1 < args.size())
-            gameDir = args[++i];
-        else if (IsOption(args[i]))
-            return UnknownOption(kCommand, args[i], kUsage);
-        else
-            words.push_back(args[i]);
-    }
-    if (words.size() != 1)
-        return UsageError(kCommand, "expects one weapon file", kUsage);
+    FolderOptions folders;
+    CommandLine line(kCommand, kUsage);
+    line.Positional("FILE", fileWord, true);
+    line.Value("--stock", "a file", stockFile);
+    line.Value("--game-dir", "a folder", folders.gameDir);
+    line.Flag("--json", asJson);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    const std::optional<std::string>& gameDir = folders.gameDir;
 
     weapons::WeaponArray file;
-    if (!ReadWeapons(words[0], file))
+    if (!ReadWeapons(*fileWord, file))
         return 2;
     if (stockFile) {
         weapons::WeaponArray stock;

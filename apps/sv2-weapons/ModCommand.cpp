@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Commands.h"
 #include "Options.h"
 
@@ -33,33 +34,22 @@ int RunMod(const Arguments& args) {
         return RunModSave(Arguments(args.begin() + 1, args.end()));
     if (args.empty() || args[0] != "list")
         return Usage();
-    std::optional<std::string> gameDir, userDir, savedGame;
+    std::optional<std::string> savedGame;
     bool asJson = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            asJson = true;
-        else if (args[i] == "--game-dir" && i + 1 < args.size())
-            gameDir = args[++i];
-        else if (args[i] == "--user-dir" && i + 1 < args.size())
-            userDir = args[++i];
-        else if (IsHelpOption(args[i]))
-            return ShowHelp(kUsage);
-        else if (IsOption(args[i]) && args[i] != "--game-dir" && args[i] != "--user-dir")
-            return UnknownOption(kCommand, args[i], kUsage);
-        else if (!IsOption(args[i]) && !savedGame)
-            savedGame = args[i];
-        else
-            return Usage();
-    }
-    if (!savedGame)
-        return Usage();
+    FolderOptions folders;
+    CommandLine line(kCommand, kUsage);
+    line.Positional("SAVED_GAME", savedGame, true);
+    line.Flag("--json", asJson);
+    line.Folders(folders);
+    if (const std::optional<int> done = line.Parse(Arguments(args.begin() + 1, args.end())))
+        return *done;
     // The name is one folder below the saved-games folder, never a path.
     if (!mods::IsSafeWeaponFolderName(platform::Utf8ToUtf16(*savedGame))) {
         std::fprintf(stderr, "sv2-weapons mod: %s: not a saved-game folder name\n", savedGame->c_str());
         return 1;
     }
 
-    FolderDialogRun run(gameDir, userDir);
+    FolderDialogRun run(folders.gameDir, folders.userDir);
     if (!run.Ok())
         return 2;
     mods::FolderSelection& selection = run.Selection();

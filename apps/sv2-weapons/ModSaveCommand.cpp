@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Commands.h"
 #include "FolderDialogRun.h"
 #include "Options.h"
@@ -69,27 +70,18 @@ int Fail(const std::string& what) {
 } // namespace
 
 int RunModSave(const Arguments& args) {
-    std::optional<std::string> gameDir, userDir;
-    std::vector<std::string> words;
+    std::optional<std::string> savedGameWord, fileWord;
     bool dryRun = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (IsHelpOption(args[i]))
-            return ShowHelp(kUsage);
-        if (args[i] == "--dry-run")
-            dryRun = true;
-        else if (args[i] == "--game-dir" && i + 1 < args.size())
-            gameDir = args[++i];
-        else if (args[i] == "--user-dir" && i + 1 < args.size())
-            userDir = args[++i];
-        else if (IsOption(args[i]))
-            return UnknownOption(kCommand, args[i], kUsage);
-        else
-            words.push_back(args[i]);
-    }
-    if (words.size() != 2)
-        return UsageError(kCommand, "expects a saved game and a weapon file", kUsage);
-    const std::string& savedGame = words[0];
-    const std::string& fileHost = words[1];
+    FolderOptions folders;
+    CommandLine line(kCommand, kUsage);
+    line.Positional("SAVED_GAME", savedGameWord, true);
+    line.Positional("FILE", fileWord, true);
+    line.Flag("--dry-run", dryRun);
+    line.Folders(folders);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    const std::string& savedGame = *savedGameWord;
+    const std::string& fileHost = *fileWord;
     // The name is one folder below the saved-games folder, never a path.
     if (!mods::IsSafeWeaponFolderName(platform::Utf8ToUtf16(savedGame)))
         return Fail(savedGame + ": not a saved-game folder name");
@@ -103,7 +95,7 @@ int RunModSave(const Arguments& args) {
 
     StderrPrompts prompts;
     framework::ScopedUserPrompts scoped(&prompts);
-    FolderDialogRun run(gameDir, userDir);
+    FolderDialogRun run(folders.gameDir, folders.userDir);
     if (!run.Ok())
         return 2;
     mods::FolderSelection& selection = run.Selection();

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Commands.h"
 #include "Options.h"
 
@@ -17,21 +18,12 @@ constexpr std::string_view kUsage = "usage: sv2-weapons saved-games [--game-dir 
 } // namespace
 
 int RunSavedGames(const Arguments& args) {
-    std::optional<std::string> gameDir, userDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--game-dir" && i + 1 < args.size())
-            gameDir = args[++i];
-        else if (args[i] == "--user-dir" && i + 1 < args.size())
-            userDir = args[++i];
-        else if (IsHelpOption(args[i]))
-            return ShowHelp(kUsage);
-        else if (IsOption(args[i]) && args[i] != "--game-dir" && args[i] != "--user-dir")
-            return UnknownOption(kCommand, args[i], kUsage);
-        else
-            return UsageError(
-                kCommand, IsOption(args[i]) ? args[i] + " needs a folder" : "unexpected " + args[i], kUsage);
-    }
-    FolderDialogRun run(gameDir, userDir);
+    FolderOptions folders;
+    CommandLine line(kCommand, kUsage);
+    line.Folders(folders);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    FolderDialogRun run(folders.gameDir, folders.userDir);
     if (!run.Ok())
         return 2;
     for (const auto& skipped : run.Selection().SkippedSavedGames())

@@ -27,6 +27,11 @@ constexpr Command kCommands[] = {
     {"mod", sv2::cli::RunMod,
      "mod list NAME [--json] [--game-dir D] [--user-dir D]   the weapons a saved game's mod loads\n"
      "  mod save NAME FILE [--dry-run] [--game-dir D] [--user-dir D]   save FILE's weapons as the mod"},
+    {"check", sv2::cli::RunCheck,
+     "check FILE|--mod NAME [--json] [--game-dir D] [--user-dir D]   list the weapons' problems"},
+    {"export", sv2::cli::RunExport, "export FILE -o OUT.csv [--type T]   the weapons as a CSV table"},
+    {"import", sv2::cli::RunImport,
+     "import FILE CSV [-o OUT] [--dry-run] [--add-new]   change the weapons to a CSV table's values"},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -13,11 +13,6 @@ bool IsBox(ControlKind kind) {
     return kind == ControlKind::Integer || kind == ControlKind::Number;
 }
 
-bool FitsInt16(std::int32_t value) {
-    return value >= std::numeric_limits<std::int16_t>::min() &&
-           value <= std::numeric_limits<std::int16_t>::max();
-}
-
 std::int32_t ClampToInt32(double value) {
     if (!(value >= std::numeric_limits<std::int32_t>::min()))
         return std::numeric_limits<std::int32_t>::min();
@@ -242,16 +237,11 @@ std::optional<TransferError> DialogValues::Validate() const {
         if (!IsBox(m_kinds[i]) || m_asShown[i])
             continue;
         const ControlSpec& spec = m_template->At(static_cast<int>(i));
-        if (m_kinds[i] == ControlKind::Number) {
-            if (!ParseNumber(m_texts[i]))
-                return TransferError{kEnterNumber, spec.id};
-            continue;
-        }
-        const std::optional<std::int32_t> value = ParseInteger(m_texts[i]);
-        if (!value)
-            return TransferError{kEnterInteger, spec.id};
-        if (spec.field.kind == weapons::FieldKind::Int16 && !FitsInt16(*value))
-            return TransferError{kEnterInteger16, spec.id};
+        const std::optional<std::u16string_view> refused =
+            m_kinds[i] == ControlKind::Number ? weapons::CheckNumberText(m_texts[i])
+                                              : weapons::CheckIntegerText(spec.field.kind, m_texts[i]);
+        if (refused)
+            return TransferError{*refused, spec.id};
     }
     return std::nullopt;
 }

@@ -230,6 +230,10 @@ constexpr std::array<std::span<const FieldDescriptor>, kTypeCount> kFieldsByType
     kBombFields,  kMissileFields,  kRocketPodFields, kGunPodFields,
     kStoreFields, kFuelTankFields, kRackFields,      kCruiseMissileFields};
 
+template <typename T> void Store(WeaponRecord& record, std::uint32_t offset, T value) {
+    std::memcpy(record.bytes + offset, &value, sizeof value);
+}
+
 template <typename T> T Load(const WeaponRecord& record, std::uint32_t offset) {
     T value;
     std::memcpy(&value, record.bytes + offset, sizeof value);
@@ -290,6 +294,38 @@ std::u16string_view FieldTextOf(const WeaponRecord& record, const FieldDescripto
     while (n < field.count && units[n] != u'\0')
         ++n;
     return {units, n};
+}
+
+void SetFieldInt16(WeaponRecord& record, const FieldDescriptor& field, std::int16_t value) {
+    Store(record, field.offset, value);
+}
+
+void SetFieldInt32(WeaponRecord& record, const FieldDescriptor& field, std::int32_t value) {
+    Store(record, field.offset, value);
+}
+
+void SetFieldUInt32(WeaponRecord& record, const FieldDescriptor& field, std::uint32_t value) {
+    Store(record, field.offset, value);
+}
+
+void SetFieldFloat(WeaponRecord& record, const FieldDescriptor& field, float value, std::uint32_t index) {
+    Store(record, field.offset + 4u * index, value);
+}
+
+void SetFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16string_view text) {
+    if (field.count == 0)
+        return;
+    const std::size_t n = text.size() < field.count - 1u ? text.size() : field.count - 1u;
+    std::memcpy(record.bytes + field.offset, text.data(), n * sizeof(char16_t));
+    Store(record, field.offset + static_cast<std::uint32_t>(n * sizeof(char16_t)), u'\0');
+}
+
+const FieldDescriptor* FindRecordField(std::int32_t type, std::string_view name) {
+    for (const FieldDescriptor& field : RecordFields(type)) {
+        if (field.name == name)
+            return &field;
+    }
+    return nullptr;
 }
 
 } // namespace sv2::weapons

@@ -48,4 +48,17 @@ float FieldFloat(const WeaponRecord& record, const FieldDescriptor& field, std::
 // Text up to its terminator (the whole field when it has none).
 std::u16string_view FieldTextOf(const WeaponRecord& record, const FieldDescriptor& field);
 
+// Writes a scalar field of a record: the typed counterparts of the readers above (the kind must
+// match T's width).
+void SetFieldInt16(WeaponRecord& record, const FieldDescriptor& field, std::int16_t value);
+void SetFieldInt32(WeaponRecord& record, const FieldDescriptor& field, std::int32_t value);
+void SetFieldUInt32(WeaponRecord& record, const FieldDescriptor& field, std::uint32_t value);
+void SetFieldFloat(WeaponRecord& record, const FieldDescriptor& field, float value, std::uint32_t index = 0);
+// Stores text cut to count - 1 units and terminated; the units after the terminator stay as they are
+// (they are part of the record's bytes).
+void SetFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16string_view text);
+
+// The field of a type's record with this name; null when the type has none.
+const FieldDescriptor* FindRecordField(std::int32_t type, std::string_view name);
+
 } // namespace sv2::weapons

@@ -484,3 +484,156 @@ TEST_F(ModSaveCliTest, ReadingCommandsCreateNothingAndSayWhatTheyMissed) {
 }
 
 } // namespace
+
+// ---- problem checks and CSV tables ----
+
+TEST_F(CliTest, CheckExitsByTheWorstProblemAndTwoForBadInput) {
+    WriteIni("clean.ini", {u"Alpha", u"Beta"});
+    WriteIni("warned.ini", {u"Alpha", u"AUX"});
+    WriteIni("twice.ini", {u"Alpha", u"ALPHA"});
+    tmp.WriteFile("notes.txt", "these are not weapons\r\n");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string named; // on standard output for 0 and 1, on standard error for 2
+    };
+    const Case cases[] = {
+        {{"check", "clean.ini"}, 0, ""},
+        {{"check", "warned.ini"}, 0, "AUX: warning: name-not-folder (TypeName)"},
+        {{"check", "twice.ini"}, 1, "ALPHA: error: duplicate-name (TypeName)"},
+        {{"check", "twice.ini", "--json"}, 1, "\"rule\": \"duplicate-name\",\n    \"severity\": \"error\""},
+        {{"check", "missing.ini"}, 2, "missing.ini"},
+        {{"check", "notes.txt"}, 2, "notes.txt"},
+        {{"check"}, 2, "either FILE or --mod NAME"},
+        {{"check", "clean.ini", "--mod", "game"}, 2, "either FILE or --mod NAME"},
+        {{"check", "clean.ini", "other.ini"}, 2, "unexpected other.ini"},
+        {{"check", "--mod", "../x"}, 2, "not a saved-game folder name"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.words);
+        EXPECT_EQ(run.status, c.status) << c.words.back() << run.err;
+        EXPECT_NE((c.status == 2 ? run.err : run.out).find(c.named), std::string::npos)
+            << c.words.back() << "\n"
+            << run.out << run.err;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    const ToolRun json = Tool({"check", "twice.ini", "--json"});
+    EXPECT_EQ(json.out.rfind("[\n  {\n    \"weapon\": \"Alpha\",\n    \"rule\": \"duplicate-name\",", 0), 0u)
+        << json.out;
+}
+
+TEST_F(CliTest, ExportThenImportChangesNothingAndAnEditChangesItsCells) {
+    WriteDat("list.dat", {u"Alpha", u"Beta"});
+    ToolRun run = Tool({"export", "list.dat", "-o", "list.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = tmp.ReadFile("list.csv");
+    EXPECT_EQ(csv.rfind("TypeName,WeaponDataType,FullName,", 0), 0u);
+    const auto exported = Snapshot();
+
+    // Read back unchanged: no change printed, nothing written.
+    run = Tool({"import", "list.dat", "list.csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Snapshot(), exported);
+
+    // A dry run prints the change and writes nothing; the real run writes it into the file.
+    tmp.WriteFile("edit.csv", "TypeName,Mass,NumRockets\r\nbeta,12.5,\r\n");
+    run = Tool({"import", "list.dat", "edit.csv", "--dry-run"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "beta\tMass\t7\t12.5\ndry run: 1 change, nothing written\n");
+    auto withEdit = exported;
+    withEdit["edit.csv"] = tmp.ReadFile("edit.csv");
+    EXPECT_EQ(Snapshot(), withEdit);
+    run = Tool({"import", "list.dat", "edit.csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Tool({"import", "list.dat", "edit.csv", "--dry-run"}).out,
+              "dry run: 0 changes, nothing written\n");
+    EXPECT_EQ(Tool({"export", "list.dat", "-o", "after.csv"}).status, 0);
+    const auto Line = [](const std::string& text, int n) {
+        std::size_t at = 0;
+        for (int i = 0; i < n; ++i)
+            at = text.find("\r\n", at) + 2;
+        return text.substr(at, text.find("\r\n", at) - at);
+    };
+    const std::string after = tmp.ReadFile("after.csv");
+    EXPECT_EQ(Line(after, 1), Line(csv, 1)) << "Alpha is as it was";
+    EXPECT_NE(Line(after, 2), Line(csv, 2));
+    EXPECT_NE(Line(after, 2).find(",12.5,"), std::string::npos);
+
+    // A new name needs --add-new; -o writes an INI beside the list and leaves the list alone.
+    tmp.WriteFile("new.csv", "TypeName,WeaponDataType,Mass\r\nGamma,5,300\r\n");
+    EXPECT_EQ(Tool({"import", "list.dat", "new.csv", "-o", "out.ini"}).status, 3);
+    run = Tool({"import", "list.dat", "new.csv", "--add-new", "-o", "out.ini"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Gamma\tadded\nGamma\tMass\t0\t300\n");
+    EXPECT_EQ(NamesIn("out.ini"), (Names_t{u"Alpha", u"Beta", u"Gamma"}));
+    EXPECT_EQ(NamesIn("list.dat"), (Names_t{u"Alpha", u"Beta"}));
+
+    // One type only.
+    EXPECT_EQ(Tool({"export", "out.ini", "--type", "fuel tank", "-o", "tanks.csv"}).status, 0);
+    EXPECT_EQ(tmp.ReadFile("tanks.csv").find("Alpha"), std::string::npos);
+    EXPECT_NE(tmp.ReadFile("tanks.csv").find("Gamma"), std::string::npos);
+    EXPECT_EQ(Tool({"export", "out.ini", "--type", "tank engine", "-o", "x.csv"}).status, 2);
+}
+
+TEST_F(CliTest, ImportOfABadTableListsEveryBadCellAndWritesNothing) {
+    WriteDat("list.dat", {u"Alpha", u"Beta"});
+    tmp.WriteFile("bad.csv", "TypeName,Mass,StartYear,Colour\r\n"
+                             "Alpha,heavy,1990,\r\n"
+                             "Beta,5,99999,\r\n"
+                             "Gamma,5,,\r\n"
+                             "\"Delta,5,,\r\n");
+    const auto before = Snapshot();
+    const ToolRun run = Tool({"import", "list.dat", "bad.csv", "-o", "out.dat"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    for (const char* named :
+         {"line 1, column 4: unknown column",
+          "line 2, column 2 (Mass): not a number: \"heavy\": Enter a number.",
+          "line 3, column 3 (StartYear): out of range", "line 4, column 1 (TypeName): unknown weapon",
+          "line 5, column 1 (TypeName): broken quote", "nothing was written"})
+        EXPECT_NE(run.err.find(named), std::string::npos) << named << "\n" << run.err;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Tool({"import", "list.dat", "missing.csv"}).status, 2);
+    EXPECT_EQ(Tool({"import", "list.dat"}).status, 2);
+}
+
+// Every command that finds the game says the same thing about a folder option without a folder.
+TEST_F(CliTest, AFolderOptionWithoutAFolderGetsOneMessageEverywhere) {
+    WriteIni("list.ini", {u"Alpha"});
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"saved-games", "--game-dir"},
+             {"mod", "list", "game", "--game-dir"},
+             {"mod", "save", "game", "list.ini", "--game-dir"},
+             {"check", "--mod", "game", "--game-dir"},
+             {"diff", "list.ini", "--game-dir"},
+             {"saved-games", "--user-dir", "--game-dir", "x"},
+         }) {
+        const ToolRun run = Tool(words);
+        EXPECT_EQ(run.status, 2) << words[0];
+        const std::string first = run.err.substr(0, run.err.find('\n'));
+        const std::string option = words[1] == "--user-dir" ? "--user-dir" : "--game-dir";
+        EXPECT_EQ(first.substr(first.find(": ") + 2), option + " needs a folder") << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(ModSaveCliTest, CheckOfAModNamesItsProblemsAndAnUnknownSavedGameIsBadInput) {
+    Install();
+    tree.WriteWeaponFolder(kWeapons, "Heavy", *MakeWeapon(0, u"Heavy", 0.0f));
+    const auto before = Snapshot();
+    const std::vector<std::string> folders = {"--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")};
+    std::vector<std::string> words = {"check", "--mod", "mod", "--json"};
+    words.insert(words.end(), folders.begin(), folders.end());
+    const ToolRun run = Tool(words);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("\"weapon\": \"Heavy\",\n    \"rule\": \"mass-not-positive\","), std::string::npos)
+        << run.out;
+    words = {"check", "--mod", "nosuchgame"};
+    words.insert(words.end(), folders.begin(), folders.end());
+    const ToolRun missing = Tool(words);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("no such saved game"), std::string::npos) << missing.err;
+    EXPECT_EQ(Snapshot(), before);
+}
