@@ -1,5 +1,6 @@
 #include "editor/EditorApp.h"
 
+#include "editor/EditorCommandLine.h"
 #include "editor/FolderSelectionWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
@@ -20,6 +21,8 @@
 #include "toolkit/EditorStyle.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
+
+#include "ProgramVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,11 +71,24 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
 }
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
-int RunWindows(const std::optional<QString>& screenshots) {
+// savedGame, when given, is opened without the folder window; one that is not listed ends the run
+// with exit code 2 and the list of those that are.
+int RunWindows(const std::optional<QString>& screenshots, const std::optional<std::u16string>& savedGame) {
     const std::u16string userFolder = framework::ResolveUserBaseFolder();
     mods::EnsureSavedGamesRoot(userFolder);
     mods::FolderSelection selection;
     selection.Start(userFolder, mods::GameFolderSources::FromEnvironment());
+    std::optional<std::u16string> preset;
+    if (savedGame) {
+        const mods::SavedGameRow* row = FindSavedGame(selection.Rows(), *savedGame);
+        if (!row) {
+            const std::string message = UnknownSavedGameMessage(*savedGame, selection.Rows());
+            std::fputs(message.c_str(), stderr);
+            selection.Finish();
+            return 2;
+        }
+        preset = row->folderName;
+    }
     if (selection.Workspace().stock.Count() == 0 && !screenshots)
         framework::ShowWarningBox(
             nullptr, kCaption, u"%s",
@@ -83,14 +99,20 @@ int RunWindows(const std::optional<QString>& screenshots) {
     // A cancelled load goes back to the folder selection; loading wrote nothing.
     std::u16string chosen;
     for (;;) {
-        FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
         chosen.clear();
-        if (screenshots) {
-            Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
-            chosen = chooser.Chosen();
-            chooser.close();
-        } else if (chooser.exec() == QDialog::Accepted) {
-            chosen = chooser.Chosen();
+        if (preset) {
+            // Named on the command line: no folder window; a cancelled load shows it after all.
+            chosen = *preset;
+            preset.reset();
+        } else {
+            FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
+            if (screenshots) {
+                Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
+                chosen = chooser.Chosen();
+                chooser.close();
+            } else if (chooser.exec() == QDialog::Accepted) {
+                chosen = chooser.Chosen();
+            }
         }
         if (chosen.empty())
             break;
@@ -143,21 +165,32 @@ int RunWindows(const std::optional<QString>& screenshots) {
 } // namespace
 
 int RunEditor(int argc, char** argv) {
+    // Read before QApplication exists: help, version and mistakes need no display.
+    const EditorCommandLine line = ParseEditorCommandLine(argc, argv);
+    switch (line.action) {
+    case EditorCommandLine::Action::Help:
+        std::fputs(EditorUsage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommandLine::Action::Version:
+        std::fputs(EditorVersionLine().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommandLine::Action::Error:
+        std::fprintf(stderr, "sv2-weapons-editor: %s\n%s", line.error.c_str(), EditorUsage().c_str());
+        return 2;
+    case EditorCommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     toolkit::InstallEditorStyle();
     std::optional<QString> screenshots;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--screenshots") && i + 1 < args.size()) {
-            // Made absolute now: the folder dialog changes the current directory before the first
-            // picture is written.
-            screenshots = QDir(args[++i]).absolutePath();
-            QDir().mkpath(*screenshots);
-        } else {
-            std::fprintf(stderr, "usage: sv2-weapons-editor [--screenshots DIR]\n");
-            return 2;
-        }
+    if (line.screenshots) {
+        // Made absolute now: the folder dialog changes the current directory before the first
+        // picture is written.
+        screenshots = QDir(QString::fromLocal8Bit(*line.screenshots)).absolutePath();
+        QDir().mkpath(*screenshots);
     }
 
     // The services above the framework join the fixed start/stop sequence in their slots.
@@ -170,7 +203,7 @@ int RunEditor(int argc, char** argv) {
     {
         toolkit::QtUserPrompts prompts;
         framework::ScopedUserPrompts scoped(&prompts);
-        result = RunWindows(screenshots);
+        result = RunWindows(screenshots, line.savedGame);
     }
     framework::StopServices(upper);
     return result;
