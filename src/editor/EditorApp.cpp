@@ -1,7 +1,9 @@
 #include "editor/EditorApp.h"
 
+#include "editor/AboutBox.h"
 #include "editor/EditorCommandLine.h"
 #include "editor/FolderSelectionWindow.h"
+#include "editor/KeyboardShortcutsWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
 #include "editor/NewWeaponWindow.h"
@@ -48,8 +50,10 @@ void Grab(QWidget& window, const QString& folder, const QString& name) {
     window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-// The type dialog and the edit dialog of the first weapon of each type, drawn and cancelled.
-void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QString& folder) {
+// The type dialog and the edit dialog of the first weapon of each type, drawn and cancelled; then
+// the two windows of the Help menu.
+void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QString& folder,
+                 std::u16string_view settingsFilePath) {
     NewWeaponWindow chooser(&window);
     Grab(chooser, folder, QStringLiteral("new-weapon"));
     chooser.reject();
@@ -68,6 +72,12 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
         }
     }
     document.Select(0);
+    {
+        AboutBox about(settingsFilePath, &window);
+        Grab(about, folder, QStringLiteral("about"));
+    }
+    KeyboardShortcutsWindow shortcuts(&window);
+    Grab(shortcuts, folder, QStringLiteral("keyboard-shortcuts"));
 }
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
@@ -134,6 +144,7 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
         mods::EditorSettings settings = mods::ReadEditorSettings(userFolder);
         std::u16string settingsFolder;
         files::GetFolderPart(settings.settingsFilePath, settingsFolder);
+        const std::u16string settingsFilePath = settings.settingsFilePath;
         mods::WeaponDocument document(selection.Workspace(), std::move(settings));
         MainWindow window(document, screenshots ? std::u16string() : settingsFolder);
         window.SetEditWeapon(
@@ -151,7 +162,7 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
         }
         if (screenshots) {
             Grab(window, *screenshots, QStringLiteral("main-window"));
-            GrabDialogs(window, document, *screenshots);
+            GrabDialogs(window, document, *screenshots, settingsFilePath);
             window.close();
         } else {
             window.exec();
