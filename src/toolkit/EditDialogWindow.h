@@ -34,6 +34,8 @@ public:
 
 private:
     void Build();
+    // Accessible names, label mnemonics and the tab order, from the template (DialogAccessibility).
+    void MakeAccessible();
     void FitToScreen(QWidget& page, QVBoxLayout& outer);
 
     dialogs::EditDialog& m_dialog;
