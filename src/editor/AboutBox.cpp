@@ -62,11 +62,15 @@ AboutBox::AboutBox(std::u16string_view settingsFilePath, QWidget* parent) : QDia
     layout->addSpacing(layout->spacing());
     AddLabel(*layout, tr("Settings file:"), this);
     m_settings = AddLabel(*layout, SettingsFileForDisplay(settingsFilePath), this);
+    layout->addStretch(1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    // Wrapped lines make the layout's height depend on its width: as tall as that width needs.
+    const int width = fontMetrics().averageCharWidth() * 60;
+    setMinimumWidth(width);
+    resize(width, layout->heightForWidth(width));
 }
 
 QString AboutBox::VersionText() const {

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
     const QString both = KeyboardShortcutsWindow::tr("Every window");
     auto tr = [](const char* text) { return KeyboardShortcutsWindow::tr(text); };
     return {
-        {main, Keys(QKeySequence(Qt::Key_Return)), tr("Edit the selected weapon")},
+        {main, Keys(QKeySequence(Qt::Key_Enter)), tr("Edit the selected weapon")},
         {main, Keys(QKeySequence(Qt::Key_Insert)), tr("New weapon: its type, then its dialog")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_D)), tr("Copy the selected weapon")},
         {main, Keys(QKeySequence(Qt::Key_Delete)), tr("Delete the selected weapon")},
@@ -46,7 +47,7 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
          tr("Next or previous box, group by group")},
         {dialogs, tr("Alt+underlined letter"), tr("Go to the box of that label")},
         {dialogs, Keys(QKeySequence(Qt::Key_Space)), tr("Check or clear the focused check box")},
-        {dialogs, Keys(QKeySequence(Qt::Key_Return)),
+        {dialogs, Keys(QKeySequence(Qt::Key_Enter)),
          tr("OK in the rocket pod, gun pod, fuel tank and weapons rack dialogs")},
         {dialogs, Keys(QKeySequence(Qt::Key_Escape)), tr("Cancel: close without changing the weapon")},
         {both, tr("Alt+underlined letter"), tr("Press that button or open that menu")},
@@ -76,13 +77,19 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(QWidget* parent) : QDialog(pare
     }
     m_list->expandAll();
     m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
     m_list->header()->setStretchLastSection(true);
+    // Wide enough for every line, tall enough for the whole list where the screen allows.
+    const int width = m_list->columnWidth(0) + m_list->columnWidth(1) + 2 * m_list->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
-    resize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * 30);
+    const int rows = static_cast<int>(EditorKeyboardShortcuts().size()) + 6;
+    resize(width + layout->contentsMargins().left() + layout->contentsMargins().right(),
+           rows * (fontMetrics().height() + 4) + buttons->sizeHint().height());
 }
 
 } // namespace sv2::editor
