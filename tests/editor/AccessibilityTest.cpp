@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <map>
@@ -168,6 +170,51 @@ TEST_F(AccessibilityTest, EveryEditDialogNamesEveryControlAndTabsThroughAll) {
             EXPECT_EQ(buddies, 1) << "control " << spec->id;
         }
     }
+}
+
+TEST_F(AccessibilityTest, AltAndALabelsLetterGoesToItsBox) {
+    int triedInAll = 0;
+    for (std::int32_t type = 0; type < 8; ++type) {
+        auto dialog = dialogs::MakeEditDialog(type);
+        dialog->LoadFromRecord(*MakeWeapon(type, u"Tester", 120.0f));
+        toolkit::EditDialogWindow window(*dialog);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The letter of each label and check box, and how many of them use it.
+        std::map<QChar, std::vector<QWidget*>> targets;
+        auto letterOf = [](const QString& text) {
+            const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            return at < 0 ? QChar() : text[at + 1].toLower();
+        };
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->buddy() && !letterOf(label->text()).isNull())
+                targets[letterOf(label->text())].push_back(label->buddy());
+        }
+        for (QCheckBox* check : window.findChildren<QCheckBox*>()) {
+            if (!letterOf(check->text()).isNull())
+                targets[letterOf(check->text())].push_back(check);
+        }
+        EXPECT_GE(targets.size(), 10u) << "type " << type;
+        int tried = 0;
+        for (const auto& [letter, widgets] : targets) {
+            // A letter of one label only, whose box takes the focus.
+            if (widgets.size() != 1 || !widgets.front()->isEnabled())
+                continue;
+            QWidget* box = widgets.front();
+            QWidget* elsewhere = window.findChild<QDialogButtonBox*>()->buttons().front();
+            elsewhere->setFocus();
+            QTest::keyClick(&window, static_cast<char>(letter.toLatin1()), Qt::AltModifier);
+            // A check box also toggles, as a click would.
+            EXPECT_TRUE(box->hasFocus()) << "type " << type << " Alt+" << letter.toLatin1() << ": "
+                                         << box->accessibleName().toStdString();
+            ++tried;
+        }
+        // Letters shared by labels of different groups cycle among them; each dialog has some of its own.
+        EXPECT_GE(tried, 1) << "type " << type;
+        triedInAll += tried;
+    }
+    EXPECT_GE(triedInAll, 40);
 }
 
 TEST_F(AccessibilityTest, GridBoxesAreNamedByRowAndColumn) {
