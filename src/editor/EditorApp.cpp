@@ -3,6 +3,7 @@
 #include "editor/AboutBox.h"
 #include "editor/EditorCommandLine.h"
 #include "editor/FolderSelectionWindow.h"
+#include "editor/HelpMenu.h"
 #include "editor/KeyboardShortcutsWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QStringList>
@@ -165,6 +167,7 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
         window.SetNewWeapon(
             [](MainWindow& owner, mods::WeaponDocument& d) { return CreateNewWeapon(owner, d); });
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
+        AddHelpMenu(*window.menuBar(), window, settingsFilePath);
         if (!selection.Workspace().loadWarnings.empty() && !screenshots) {
             // Files the load could not read change what a save may do: say so before editing.
             std::u16string text = u"The mod loaded with these warnings (a file that could not be read is "

@@ -20,7 +20,6 @@ QString Keys(const QKeySequence& keys) {
 std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
     const QString main = KeyboardShortcutsWindow::tr("Main window");
     const QString dialogs = KeyboardShortcutsWindow::tr("Edit dialogs");
-    const QString both = KeyboardShortcutsWindow::tr("Every window");
     auto tr = [](const char* text) { return KeyboardShortcutsWindow::tr(text); };
     return {
         {main, Keys(QKeySequence(Qt::Key_Enter)), tr("Edit the selected weapon")},
@@ -40,7 +39,15 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
         {main, Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
          tr("Save the list as weapon list files")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_I)), tr("Import the new weapons of a weapon list file")},
-        {main, Keys(QKeySequence(Qt::Key_Escape)), tr("Close the editor (asks to save changes)")},
+        {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_Z)), tr("Undo the last change")},
+        {main,
+         Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) + QStringLiteral(", ") +
+             Keys(QKeySequence(Qt::CTRL | Qt::Key_Y)),
+         tr("Redo the change undone last")},
+        {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_F)), tr("Filter the list by name")},
+        {main, tr("Alt+underlined letter"), tr("Open that menu")},
+        {main, Keys(QKeySequence(Qt::Key_Escape)),
+         tr("Clear the filter while typing in it; else close the editor (asks to save changes)")},
         {main, Keys(QKeySequence(Qt::Key_F1)), tr("This list of keyboard shortcuts")},
         {dialogs,
          Keys(QKeySequence(Qt::Key_Tab)) + QStringLiteral(", ") + Keys(QKeySequence(Qt::SHIFT | Qt::Key_Tab)),
@@ -50,7 +57,6 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
         {dialogs, Keys(QKeySequence(Qt::Key_Enter)),
          tr("OK in the rocket pod, gun pod, fuel tank and weapons rack dialogs")},
         {dialogs, Keys(QKeySequence(Qt::Key_Escape)), tr("Cancel: close without changing the weapon")},
-        {both, tr("Alt+underlined letter"), tr("Press that button or open that menu")},
     };
 }
 

@@ -122,7 +122,7 @@ TEST(HelpMenuTest, TheShortcutListShowsEveryShortcutOnceInItsGroup) {
          {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_O),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_I),
           QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_Delete),
-          QKeySequence(Qt::Key_F1)})
+          QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_F)})
         EXPECT_EQ(keys.count(k.toString(QKeySequence::NativeText)), 1u) << k.toString().toStdString();
 }
 
