@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "Options.h"
 
+#include "ProgramVersion.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -35,7 +37,8 @@ constexpr Command kCommands[] = {
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: sv2-weapons COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(
+        out, "usage: sv2-weapons COMMAND [ARGS...]\n       sv2-weapons --help | --version\n\ncommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
 }
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
+    }
+    if (name == "--version") {
+        std::printf("sv2-weapons %s\n", sv2::kProgramVersion);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     for (const Command& c : kCommands) {
         if (c.name == name)

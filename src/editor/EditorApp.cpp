@@ -1,6 +1,10 @@
 #include "editor/EditorApp.h"
 
+#include "editor/AboutBox.h"
+#include "editor/EditorCommandLine.h"
 #include "editor/FolderSelectionWindow.h"
+#include "editor/HelpMenu.h"
+#include "editor/KeyboardShortcutsWindow.h"
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
 #include "editor/MainWindowAttachment.h"
@@ -24,9 +28,12 @@
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
 
+#include "ProgramVersion.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QStringList>
@@ -49,8 +56,10 @@ void Grab(QWidget& window, const QString& folder, const QString& name) {
     window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-// The type dialog and the edit dialog of the first weapon of each type, drawn and cancelled.
-void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QString& folder) {
+// The type dialog and the edit dialog of the first weapon of each type, drawn and cancelled; then
+// the two windows of the Help menu.
+void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QString& folder,
+                 std::u16string_view settingsFilePath) {
     NewWeaponWindow chooser(&window);
     Grab(chooser, folder, QStringLiteral("new-weapon"));
     chooser.reject();
@@ -80,16 +89,35 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
         break;
     }
     document.Select(0);
+    {
+        AboutBox about(settingsFilePath, &window);
+        Grab(about, folder, QStringLiteral("about"));
+    }
+    KeyboardShortcutsWindow shortcuts(&window);
+    Grab(shortcuts, folder, QStringLiteral("keyboard-shortcuts"));
 }
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
-int RunWindows(const std::optional<QString>& screenshots) {
+// savedGame, when given, is opened without the folder window; one that is not listed ends the run
+// with exit code 2 and the list of those that are.
+int RunWindows(const std::optional<QString>& screenshots, const std::optional<std::u16string>& savedGame) {
     const std::u16string userFolder = framework::ResolveUserBaseFolder();
     mods::EnsureSavedGamesRoot(userFolder);
     mods::FolderSelection selection;
     // The list appears at once and its weapon counts fill in as they are counted (the screenshots
     // want them all drawn, so they count first).
     selection.Start(userFolder, mods::GameFolderSources::FromEnvironment(), screenshots.has_value());
+    std::optional<std::u16string> preset;
+    if (savedGame) {
+        const mods::SavedGameRow* row = FindSavedGame(selection.Rows(), *savedGame);
+        if (!row) {
+            const std::string message = UnknownSavedGameMessage(*savedGame, selection.Rows());
+            std::fputs(message.c_str(), stderr);
+            selection.Finish();
+            return 2;
+        }
+        preset = row->folderName;
+    }
     if (selection.Workspace().stock.Count() == 0 && !screenshots)
         framework::ShowWarningBox(
             nullptr, kCaption, u"%s",
@@ -100,17 +128,24 @@ int RunWindows(const std::optional<QString>& screenshots) {
     // A cancelled load goes back to the folder selection; loading wrote nothing.
     std::u16string chosen;
     for (;;) {
-        FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
-        chooser.CountInBackground([&selection](std::size_t row) { return selection.CountRowWeapons(row); });
         chosen.clear();
-        if (screenshots) {
-            Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
-            chosen = chooser.Chosen();
-            chooser.close();
-        } else if (chooser.exec() == QDialog::Accepted) {
-            chosen = chooser.Chosen();
+        if (preset) {
+            // Named on the command line: no folder window; a cancelled load shows it after all.
+            chosen = *preset;
+            preset.reset();
+        } else {
+            FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
+            chooser.CountInBackground(
+                [&selection](std::size_t row) { return selection.CountRowWeapons(row); });
+            if (screenshots) {
+                Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
+                chosen = chooser.Chosen();
+                chooser.close();
+            } else if (chooser.exec() == QDialog::Accepted) {
+                chosen = chooser.Chosen();
+            }
+            chooser.StopCounting(); // before the load, which must not run beside it
         }
-        chooser.StopCounting(); // before the load, which must not run beside it
         if (chosen.empty())
             break;
         QProgressDialog progress(QObject::tr("Loading the weapons of %1...").arg(toolkit::ToQString(chosen)),
@@ -131,6 +166,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
         mods::EditorSettings settings = mods::ReadEditorSettings(userFolder);
         std::u16string settingsFolder;
         files::GetFolderPart(settings.settingsFilePath, settingsFolder);
+        const std::u16string settingsFilePath = settings.settingsFilePath;
         mods::WeaponDocument document(selection.Workspace(), std::move(settings));
         MainWindow window(document, screenshots ? std::u16string() : settingsFolder);
         window.SetEditWeapon(
@@ -138,6 +174,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
         window.SetNewWeapon(
             [](MainWindow& owner, mods::WeaponDocument& d) { return CreateNewWeapon(owner, d); });
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
+        AddHelpMenu(*window.menuBar(), window, settingsFilePath);
         if (!selection.Workspace().loadWarnings.empty() && !screenshots) {
             // Files the load could not read change what a save may do: say so before editing.
             std::u16string text = u"The mod loaded with these warnings (a file that could not be read is "
@@ -162,7 +199,7 @@ int RunWindows(const std::optional<QString>& screenshots) {
                 }
                 document.RemoveRecords(copied.first, copied.count, copied.before);
             }
-            GrabDialogs(window, document, *screenshots);
+            GrabDialogs(window, document, *screenshots, settingsFilePath);
             window.close();
         } else {
             // Shown first, so that the attachment records the rectangle the user sees.
@@ -179,39 +216,44 @@ int RunWindows(const std::optional<QString>& screenshots) {
 } // namespace
 
 int RunEditor(int argc, char** argv) {
+    // Read before QApplication exists: help, version and mistakes need no display.
+    const EditorCommandLine line = ParseEditorCommandLine(argc, argv);
+    switch (line.action) {
+    case EditorCommandLine::Action::Help:
+        std::fputs(EditorUsage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommandLine::Action::Version:
+        std::fputs(EditorVersionLine().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case EditorCommandLine::Action::Error:
+        std::fprintf(stderr, "sv2-weapons-editor: %s\n%s", line.error.c_str(), EditorUsage().c_str());
+        return 2;
+    case EditorCommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     toolkit::InstallEditorStyle();
     toolkit::HeldEnterFilter heldEnter;
     app.installEventFilter(&heldEnter);
     std::optional<QString> screenshots;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--screenshots") && i + 1 < args.size()) {
-            // Made absolute now, against the folder the editor was started in, so that the pictures
-            // go there whatever folder the windows work in.
-            screenshots = QDir(args[++i]).absolutePath();
-            QDir().mkpath(*screenshots);
-        } else {
-            std::fprintf(stderr, "usage: sv2-weapons-editor [--screenshots DIR]\n");
-            return 2;
-        }
-    }
+}
 
-    // The services above the framework join the fixed start/stop sequence in their slots.
-    const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
-                                         &services::ProgramOptionsService(),
-                                         &services::ProgramVersionService()};
-    framework::StartServices(upper);
-    framework::gInstance = &app;
-    int result = 0;
-    {
-        toolkit::QtUserPrompts prompts;
-        framework::ScopedUserPrompts scoped(&prompts);
-        result = RunWindows(screenshots);
-    }
-    framework::StopServices(upper);
-    return result;
+// The services above the framework join the fixed start/stop sequence in their slots.
+const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
+                                     &services::ProgramOptionsService(), &services::ProgramVersionService()};
+framework::StartServices(upper);
+framework::gInstance = &app;
+int result = 0;
+{
+    toolkit::QtUserPrompts prompts;
+    framework::ScopedUserPrompts scoped(&prompts);
+    result = RunWindows(screenshots, line.savedGame);
+}
+framework::StopServices(upper);
+return result;
 }
 
 } // namespace sv2::editor

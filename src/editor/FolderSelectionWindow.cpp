@@ -35,6 +35,7 @@ FolderSelectionWindow::FolderSelectionWindow(const std::vector<mods::SavedGameRo
     setWindowTitle(tr("Sky Vane 2 Weapons Editor"));
 
     m_list = new QTreeWidget(this);
+    m_list->setAccessibleName(tr("Saved games"));
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({tr("Folder"), tr("Num Weapons")});
     m_list->setRootIsDecorated(false);

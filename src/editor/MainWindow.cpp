@@ -126,6 +126,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_undo = new QUndoStack(this);
 
     m_view = new QTableView(this);
+    m_view->setAccessibleName(tr("Weapons"));
     // Rows take their height from the font once, never from their contents. Set before the model,
     // so that the header does not resize and announce every row of a big list once more.
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

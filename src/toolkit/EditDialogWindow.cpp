@@ -1,5 +1,6 @@
 #include "toolkit/EditDialogWindow.h"
 
+#include "dialogs/DialogAccessibility.h"
 #include "framework/MessageBoxes.h"
 #include "toolkit/DialogPlacements.h"
 #include "toolkit/DigitsOrNoneValidator.h"
@@ -120,6 +121,7 @@ EditDialogWindow::EditDialogWindow(dialogs::EditDialog& dialog, QWidget* parent)
     : QDialog(parent), m_dialog(dialog) {
     setWindowTitle(ToQString(dialog.Caption()));
     Build();
+    MakeAccessible();
     ShowValues();
     RestoreDialogPlacement(*this, PlacementKind());
 }
@@ -280,6 +282,62 @@ void EditDialogWindow::Build() {
     outer->addWidget(page);
     outer->addWidget(buttons);
     FitToScreen(*page, *outer);
+}
+
+void EditDialogWindow::MakeAccessible() {
+    auto* buttons = findChild<QDialogButtonBox*>();
+    // The letters OK and Cancel answer to stay theirs.
+    std::u16string reserved;
+    for (QAbstractButton* button : buttons->buttons()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size())
+            reserved += static_cast<char16_t>(text[amp + 1].toLower().unicode());
+    }
+    const dialogs::DialogAccess access = dialogs::MakeDialogAccess(m_dialog.Template(), reserved);
+    for (const dialogs::ControlSpec* spec : m_dialog.Template().Controls()) {
+        QWidget* widget = Control(spec->id);
+        if (!widget)
+            continue;
+        if (const auto name = access.names.find(spec->id); name != access.names.end())
+            widget->setAccessibleName(ToQString(name->second));
+        const std::u16string_view text = dialogs::LabelTextOf(*spec);
+        if (text.empty())
+            continue;
+        const auto mnemonic = access.mnemonics.find(spec->id);
+        const QString shown = ToQString(dialogs::WithMnemonic(
+            text, mnemonic == access.mnemonics.end() ? std::u16string_view::npos : mnemonic->second));
+        if (auto* check = qobject_cast<QCheckBox*>(widget))
+            check->setText(shown);
+        else if (const auto label = m_labels.find(spec->id); label != m_labels.end())
+            static_cast<QLabel*>(label->second)->setText(shown);
+    }
+
+    // Tab goes through the groups as they are laid out, column by column, each top to bottom and
+    // each row left to right, then to OK and Cancel. The scrolling page is no stop of its own: the
+    // focused box is scrolled into view.
+    std::vector<const dialogs::DialogGroup*> ordered;
+    for (const dialogs::DialogGroup& group : m_dialog.Template().Groups())
+        ordered.push_back(&group);
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const dialogs::DialogGroup* a, const dialogs::DialogGroup* b) { return a->column < b->column; });
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (!next)
+            return;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const dialogs::DialogGroup* group : ordered) {
+        for (const dialogs::ControlSpec* spec : group->controls)
+            chain(Control(spec->id));
+    }
+    chain(buttons->button(QDialogButtonBox::Ok));
+    chain(buttons->button(QDialogButtonBox::Cancel));
+    if (m_scroll)
+        m_scroll->setFocusPolicy(Qt::NoFocus);
 }
 
 void EditDialogWindow::FitToScreen(QWidget& page, QVBoxLayout& outer) {

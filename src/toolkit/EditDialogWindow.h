@@ -36,6 +36,8 @@ public:
 
 private:
     void Build();
+    // Accessible names, label mnemonics and the tab order, from the template (DialogAccessibility).
+    void MakeAccessible();
     void FitToScreen(QWidget& page, QVBoxLayout& outer);
     // The name under which the dialogs of this weapon type share their placement.
     [[nodiscard]] QString PlacementKind() const;
