@@ -241,7 +241,8 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
         }
     });
 
-    m_document.SetSaveProgress([this](int done, int total) { ShowSaveProgress(done, total); });
+    m_document.SetSaveProgress(
+        [this](int done, int total, mods::SaveStage stage) { ShowSaveProgress(done, total, stage); });
 
     resize(660, 520);
     RestoreLayout();
@@ -296,7 +297,7 @@ void MainWindow::UpdateStatus() {
     m_statusText->setText(text);
 }
 
-void MainWindow::ShowSaveProgress(int done, int total) {
+void MainWindow::ShowSaveProgress(int done, int total, mods::SaveStage stage) {
     if (done >= total) {
         m_saveProgress.reset();
         return;
@@ -311,6 +312,10 @@ void MainWindow::ShowSaveProgress(int done, int total) {
         m_saveProgress->setWindowModality(Qt::WindowModal);
         m_saveProgress->setMinimumDuration(500); // shown only when the save takes a while
     }
+    const QString name = toolkit::ToQString(m_document.SavedGameName());
+    m_saveProgress->setLabelText(stage == mods::SaveStage::Committing
+                                     ? tr("Putting the new files of %1 into place...").arg(name)
+                                     : tr("Saving the weapons of %1...").arg(name));
     m_saveProgress->setMaximum(total);
     m_saveProgress->setValue(done);
 }

@@ -15,8 +15,10 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     ReadStockWeapons(m_workspace.stock);
     m_rows.clear();
     m_skippedSavedGames.clear();
+    m_recoveredSavedGames.clear();
     if (!m_savedGamesRoot.empty())
-        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames);
+        m_rows =
+            ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames, &m_recoveredSavedGames);
 }
 
 bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {
@@ -34,6 +36,11 @@ bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadPr
         return false;
     }
     m_workspace.savedGameName = std::u16string(folderName.substr(0, files::kMaxPath - 1));
+    // An interrupted save settled while the saved games were listed is told when the mod opens.
+    for (ModWorkspace::SkippedFolder& recovered : m_recoveredSavedGames) {
+        if (m_workspace.recoveryNote.empty() && recovered.name == folderName)
+            m_workspace.recoveryNote = recovered.reason;
+    }
     CopyModToList(m_workspace);
     return true;
 }
@@ -42,6 +49,7 @@ void FolderSelection::CloseSavedGame() {
     m_workspace.list.Free();
     m_workspace.mod.Free();
     m_workspace.modFromFolder.clear();
+    m_workspace.recoveryNote.clear();
     m_workspace.savedGameName.clear();
     m_workspace.modFolder.clear();
     m_workspace.modWeaponsFolder.clear();

@@ -33,6 +33,10 @@ public:
     [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& SkippedSavedGames() const {
         return m_skippedSavedGames;
     }
+    // The saved games whose interrupted save the listing settled, each with what was done.
+    [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& RecoveredSavedGames() const {
+        return m_recoveredSavedGames;
+    }
     [[nodiscard]] const GameFolderResult& Game() const { return m_game; }
     [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
     [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
@@ -54,6 +58,7 @@ private:
     std::u16string m_savedGamesRoot;
     std::vector<SavedGameRow> m_rows;
     std::vector<ModWorkspace::SkippedFolder> m_skippedSavedGames;
+    std::vector<ModWorkspace::SkippedFolder> m_recoveredSavedGames;
     bool m_started = false;
 };
 

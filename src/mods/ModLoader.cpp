@@ -5,6 +5,7 @@
 #include "files/PathUtils.h"
 #include "mods/HostText.h"
 #include "mods/ModWorkspace.h"
+#include "mods/SaveJournal.h"
 #include "mods/SavedGameListing.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
@@ -127,6 +128,8 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
     workspace.loadWarnings.clear();
     workspace.unreadPaths.clear();
     workspace.unreadWeaponFolders.clear();
+    // A save that was killed is settled before anything is read, so the load sees one mod.
+    workspace.recoveryNote = RecoverInterruptedSave(workspace.modWeaponsFolder).message;
     WarnAboutCaseTwins(workspace, workspace.modFolder, u"Objects");
     WarnAboutCaseTwins(workspace, objects, u"Weapons");
 
@@ -165,6 +168,8 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view directory, cons
             files::PopFolder();
             return false;
         }
+        if (IsSaveBookkeepingName(folder))
+            continue;
         if (const UnsafeNameReason unsafe = CheckWeaponFolderName(folder); unsafe != UnsafeNameReason::None) {
             workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(unsafe))});
             continue;

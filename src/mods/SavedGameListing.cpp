@@ -5,6 +5,7 @@
 #include "files/StringUtils.h"
 #include "ini/IniFile.h"
 #include "mods/ModDirectory.h"
+#include "mods/SaveJournal.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
 #include "mods/WeaponNameSafety.h"
@@ -46,13 +47,19 @@ bool EnterModRoot(std::u16string_view directory) {
     return files::ChangeFolder(directory) == 1;
 }
 
-int CountModWeapons(const weapons::WeaponArray& stock) {
+int CountModWeapons(const weapons::WeaponArray& stock, std::u16string* recoveryNote) {
     int count = stock.Count();
     files::PushFolder();
     if (!files::ChangeFolder(u"Objects") || !files::ChangeFolder(u"Weapons")) {
         files::PopFolder();
         return count;
     }
+    // A save that was killed is settled first, so that the count is that of one mod.
+    std::u16string weaponsFolder;
+    files::GetCurrentFolder(weaponsFolder);
+    std::u16string note = RecoverInterruptedSave(weaponsFolder).message;
+    if (recoveryNote != nullptr)
+        *recoveryNote = std::move(note);
     weapons::WeaponArray modList;
     const bool ownList = files::FileExists(weapons::kWeaponListFileName, files::kSourceDiskOnly) == 1;
     if (ownList) {
@@ -81,7 +88,8 @@ int CountModWeapons(const weapons::WeaponArray& stock) {
 
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
-                                         std::vector<ModWorkspace::SkippedFolder>* skipped) {
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped,
+                                         std::vector<ModWorkspace::SkippedFolder>* recovered) {
     std::vector<SavedGameRow> rows;
     if (!files::ChangeFolder(savedGamesRoot))
         return rows;
@@ -107,7 +115,10 @@ std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                 SavedGameRow row;
                 row.folderName = folder;
                 EnterModRoot(ReadModDirectory(options));
-                row.weaponCount = CountModWeapons(stock);
+                std::u16string note;
+                row.weaponCount = CountModWeapons(stock, &note);
+                if (!note.empty() && recovered != nullptr)
+                    recovered->push_back({folder, std::move(note)});
                 rows.push_back(std::move(row));
             }
             options.Close();

@@ -46,8 +46,9 @@ bool EnterModRoot(std::u16string_view directory);
 
 // The number of weapons a mod would show, counted in the current directory (a mod's root folder):
 // the mod's own WeaponData.dat (disk only) or else the stock list, plus every weapon folder whose
-// weapon reads and is not in that list. The current directory is restored.
-int CountModWeapons(const weapons::WeaponArray& stock);
+// weapon reads and is not in that list. The current directory is restored. A save of the mod that
+// was killed is settled first (see SaveJournal.h); recoveryNote, when given, receives what was done.
+int CountModWeapons(const weapons::WeaponArray& stock, std::u16string* recoveryNote = nullptr);
 
 // One row of the folder dialog.
 struct SavedGameRow {
@@ -62,8 +63,11 @@ struct SavedGameRow {
 // into (a name the game cannot use, a path over the path limit, a broken link, no permission, a
 // link to a saved game listed already) is added to skipped, when given, with why, in listing
 // order. The current directory ends in savedGamesRoot (when it can be entered).
+// Interrupted saves that the counting settled are added to recovered, when given: the saved game's
+// folder name with the line that tells what was done.
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
-                                         std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr);
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr,
+                                         std::vector<ModWorkspace::SkippedFolder>* recovered = nullptr);
 
 } // namespace sv2::mods
