@@ -79,6 +79,9 @@ void NoteUnenterable(ModWorkspace& workspace, const std::u16string& path) {
 void NoteFolderReading(ModWorkspace& workspace, std::u16string_view folder,
                        const weapons::IniReadNotes& notes, bool loaded) {
     workspace.loadWarnings.insert(workspace.loadWarnings.end(), notes.warnings.begin(), notes.warnings.end());
+    if (!loaded && !notes.missingDataFile.empty())
+        workspace.skippedFolders.push_back(
+            {std::u16string(folder), u"its data file " + notes.missingDataFile + u" is missing"});
     if (notes.unreadFiles.empty())
         return;
     std::u16string folderPath;
