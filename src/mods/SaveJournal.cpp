@@ -65,7 +65,10 @@ bool UndoSteps(std::u16string_view folder, const std::vector<JournalStep>& steps
 
 // Flushes every folder the steps changed, so that no rename is still in memory only once the
 // journal is gone. A flush that fails leaves the renames made; it is not a reason to undo them.
+// Beyond a few folders one flush of the whole file system is much cheaper than one per folder
+// (each folder's flush waits for its own commit of the file system's log).
 void SyncChangedFolders(std::u16string_view folder, const std::vector<JournalStep>& steps) {
+    constexpr std::size_t kFoldersFlushedOneByOne = 8;
     std::set<std::u16string> folders{std::u16string(folder), StagingPath(folder)};
     for (const JournalStep& step : steps) {
         for (const std::u16string* path : {&step.from, &step.to}) {
@@ -74,16 +77,31 @@ void SyncChangedFolders(std::u16string_view folder, const std::vector<JournalSte
                 folders.insert(parent);
         }
     }
+    if (folders.size() > kFoldersFlushedOneByOne && platform::SyncFileSystem(folder))
+        return;
     for (const std::u16string& changed : folders)
         platform::SyncFolder(changed);
+}
+
+// The steps are made in order and undone in reverse order, so those made are always the first
+// ones: the first step not made is found by halving, with a handful of looks at the disk.
+std::size_t FirstStepNotMade(std::u16string_view folder, const std::vector<JournalStep>& steps) {
+    std::size_t low = 0;
+    std::size_t high = steps.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (StepMade(folder, steps[middle]))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 // Makes the steps from the first one not yet made on; when one fails, undoes all made.
 CommitResult CarryOut(std::u16string_view folder, const std::vector<JournalStep>& steps) {
     CommitResult result;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (StepMade(folder, steps[i]))
-            continue;
+    for (std::size_t i = FirstStepNotMade(folder, steps); i < steps.size(); ++i) {
         platform::FileError error;
         if (!MakeStep(folder, steps[i], error)) {
             result.failure = {static_cast<int>(i), error};

@@ -384,6 +384,29 @@ bool SyncFolder(std::u16string_view path, FileError* error) {
     return ok;
 }
 
+bool SyncFileSystem(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    why = {};
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host) {
+        why = SystemError(ENOENT, true);
+        return false;
+    }
+    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemFileError(true);
+        return false;
+    }
+    bool ok = true;
+    if (detail::SyncFileSystemCall(fd) != 0) {
+        why = SystemFileError(true);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 FileError CheckReplaceable(std::u16string_view path) {
     const std::optional<std::string> host = ToHostPath(path);
     if (!host)

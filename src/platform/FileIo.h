@@ -86,6 +86,9 @@ bool WriteNewFile(std::u16string_view path, std::span<const std::uint8_t> data, 
 // Flushes a folder's entries (the names created, renamed or removed in it) to the disk. A file
 // system that cannot flush folders at all counts as done.
 bool SyncFolder(std::u16string_view path, FileError* error = nullptr);
+// Flushes everything written to the file system that holds path (syncfs): one call in place of
+// flushing many folders one by one.
+bool SyncFileSystem(std::u16string_view path, FileError* error = nullptr);
 // Why a file could not be written at path before anything is tried: a folder stands there, or
 // an existing file may not be replaced (see AtomicFileWriter). Empty when the file is missing or
 // may be replaced.

@@ -32,6 +32,9 @@ inline ssize_t WriteCall(int fd, const void* data, std::size_t size) {
 inline int SyncCall(int fd) {
     return Injected(FileCall::Sync) ? -1 : ::fsync(fd);
 }
+inline int SyncFileSystemCall(int fd) {
+    return Injected(FileCall::Sync) ? -1 : ::syncfs(fd);
+}
 inline int RenameCall(const char* from, const char* to) {
     return Injected(FileCall::Rename) ? -1 : ::rename(from, to);
 }
