@@ -2,9 +2,14 @@
 // ordered list of pointers: one insert and one erase in the middle of a std::vector. Each command
 // must cost at most twice that floor at 100,000 weapons, and none may copy a record it does not
 // change (a move is a rotate of pointers).
+//
+// Also the State against stock of every row of 100,000 weapons next to one pass of the record
+// comparison over the same pairs (goal: at most 2x): the look-up of each stock weapon by name,
+// ignoring case, must cost little next to comparing the records.
 
 #include "SteadyHeapMain.h"
 #include "mods/ModWorkspace.h"
+#include "mods/StockComparison.h"
 #include "mods/WeaponDocument.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
@@ -51,10 +56,10 @@ void BM_VectorInsertEraseFloor(benchmark::State& state) {
 // Down ten rows and back up from the middle.
 void BM_MoveDownAndUp(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
-    f.document->Select(f.document->Count() / 2);
+    const int middle = f.document->Count() / 2;
     for (auto _ : state) {
-        f.document->MoveDown(10);
-        f.document->MoveUp(10);
+        f.document->MoveDown(middle, 10);
+        f.document->MoveUp(middle + 10, 10);
     }
 }
 
@@ -63,9 +68,8 @@ void BM_CopyThenDeleteLast(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     const int middle = f.document->Count() / 2;
     for (auto _ : state) {
-        f.document->Select(middle);
-        f.document->Copy();
-        f.document->Delete();
+        f.document->Copy(middle);
+        f.document->Delete(f.document->Count() - 1);
     }
 }
 
@@ -74,10 +78,8 @@ void BM_DeleteMiddleThenCopyLast(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));
     const int middle = f.document->Count() / 2;
     for (auto _ : state) {
-        f.document->Select(middle);
-        f.document->Delete();
-        f.document->Select(f.document->Count() - 1);
-        f.document->Copy();
+        f.document->Delete(middle);
+        f.document->Copy(f.document->Count() - 1);
     }
 }
 
@@ -93,6 +95,53 @@ void BM_ReplaceRecord(benchmark::State& state) {
     }
 }
 
+// A list whose every weapon has a stock namesake (one in four changed, in its last byte, so the
+// comparison reads the whole record). A stock array holds at most 32,768 weapons, so the list's
+// 100,000 rows are four rounds of 25,000 stock weapons.
+constexpr int kStockCount = 25000;
+struct AgainstStock {
+    explicit AgainstStock(int count) {
+        for (int i = 0; i < kStockCount; ++i) {
+            auto stockRecord = MakeWeapon(i);
+            stock.Append(stockRecord);
+        }
+        for (int i = 0; i < count; ++i) {
+            auto record = weapons::CopyRecord(*stock.At(i % kStockCount));
+            if (i % 4 == 0)
+                record->bytes[weapons::RecordSize(record->Type()) - 1] ^= 1;
+            list.Append(std::move(record));
+        }
+    }
+    weapons::WeaponList list;
+    weapons::WeaponArray stock;
+};
+
+// The floor: each record compared with its stock record, the pairs known in advance.
+void BM_RecordComparisonPass(benchmark::State& state) {
+    AgainstStock data(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        int equal = 0;
+        int i = 0;
+        for (const weapons::WeaponRecord* record : data.list)
+            equal += weapons::RecordsEqual(*record, *data.stock.At(i++ % kStockCount));
+        benchmark::DoNotOptimize(equal);
+    }
+}
+
+// The State column's question for every row: find the stock weapon by name, then compare.
+void BM_StockStateOfEveryRow(benchmark::State& state) {
+    AgainstStock data(static_cast<int>(state.range(0)));
+    const mods::StockComparison comparison(data.stock);
+    for (auto _ : state) {
+        int changed = 0;
+        for (const weapons::WeaponRecord* record : data.list)
+            changed += comparison.StateOf(*record) == mods::StockState::Changed;
+        benchmark::DoNotOptimize(changed);
+    }
+}
+
+BENCHMARK(BM_RecordComparisonPass)->Arg(100000);
+BENCHMARK(BM_StockStateOfEveryRow)->Arg(100000);
 BENCHMARK(BM_VectorInsertEraseFloor)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_MoveDownAndUp)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_CopyThenDeleteLast)->Arg(1000)->Arg(100000);

@@ -20,6 +20,7 @@ int RunMerge(const Arguments& args);
 int RunSavedGames(const Arguments& args);
 int RunDialog(const Arguments& args);
 int RunMod(const Arguments& args);
+int RunDiff(const Arguments& args);
 // mod save (dispatched by RunMod).
 int RunModSave(const Arguments& args);
 

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "FieldJson.h"
 #include "Options.h"
 
 #include "platform/FileIo.h"
@@ -211,6 +212,11 @@ int RunDump(const Arguments& args) {
 
     PrintWeaponArray(array, asJson);
     return 0;
+}
+
+nlohmann::ordered_json FieldJsonValue(const weapons::WeaponRecord& record,
+                                      const weapons::FieldDescriptor& field) {
+    return FieldValue(record, field);
 }
 
 void PrintWeaponArray(const weapons::WeaponArray& array, bool asJson) {

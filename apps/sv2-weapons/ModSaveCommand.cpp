@@ -23,7 +23,7 @@ constexpr std::string_view kUsage =
     "usage: sv2-weapons mod save SAVED_GAME FILE [--dry-run] [--game-dir DIR] [--user-dir DIR]\n"
     "  saves FILE's weapons (a weapon list file or list INI) as the mod of SAVED_GAME, writing only\n"
     "  what differs from the mod as it is and from the stock weapons; --dry-run changes nothing and\n"
-    "  prints every file the save would write, retire or delete.\n";
+    "  prints every file the save would write, retire or delete, and every file it keeps.\n";
 
 std::string Host(const std::u16string& internal) {
     if (const auto host = platform::ToHostPath(internal))
@@ -51,6 +51,11 @@ void PrintPlan(const mods::ModSavePlan& plan) {
             break;
         }
     }
+    // Files the load could not read are kept as they are; the list says so, so that a dry run
+    // shows everything the save leaves alone on purpose.
+    for (const std::u16string& kept : plan.keptFiles)
+        std::printf("keep %s: it could not be read when the mod was loaded\n",
+                    Host(plan.weaponsFolder + u"\\" + kept).c_str());
     for (const mods::SaveOutcome::Skipped& skipped : plan.skippedWeapons)
         std::printf("skip %s: %s\n", platform::Utf16ToUtf8(skipped.name).c_str(),
                     platform::Utf16ToUtf8(mods::DescribeUnsafeName(skipped.reason)).c_str());

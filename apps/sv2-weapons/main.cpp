@@ -20,6 +20,8 @@ constexpr Command kCommands[] = {
     {"merge", sv2::cli::RunMerge,
      "merge BASE FROM... [-o OUT]      add the weapons of FROM whose names are new"},
     {"dialog", sv2::cli::RunDialog, "dialog show|edit|new FILE ...    run a weapon's edit dialog"},
+    {"diff", sv2::cli::RunDiff,
+     "diff FILE [--stock F] [--game-dir D] [--json]   changes against the stock weapons"},
     {"saved-games", sv2::cli::RunSavedGames,
      "saved-games [--game-dir D] [--user-dir D]       saved games with mods: name, weapon count"},
     {"mod", sv2::cli::RunMod,

@@ -4,6 +4,7 @@
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
 #include "editor/NewWeaponWindow.h"
+#include "editor/SavePreviewWindow.h"
 #include "editor/WeaponCommands.h"
 #include "files/FileManager.h"
 #include "files/PathUtils.h"
@@ -22,6 +23,7 @@
 #include "toolkit/QtUserPrompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -63,6 +65,17 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
             });
             break;
         }
+    }
+    // A weapon that differs from stock, with its boxes marked.
+    for (int row = 0; row < document.Count(); ++row) {
+        if (document.StateOf(row) != mods::StockState::Changed)
+            continue;
+        document.Select(row);
+        EditSelectedWeapon(window, document, [&](QDialog& dialog) {
+            Grab(dialog, folder, QStringLiteral("edit-changed"));
+            return static_cast<int>(QDialog::Rejected);
+        });
+        break;
     }
     document.Select(0);
 }
@@ -129,10 +142,24 @@ int RunWindows(const std::optional<QString>& screenshots) {
         }
         if (screenshots) {
             Grab(window, *screenshots, QStringLiteral("main-window"));
+            // The filter bar at work: the weapons that differ from stock, bold, with their State.
+            window.FilterChanged()->setChecked(true);
+            Grab(window, *screenshots, QStringLiteral("main-window-changed"));
+            window.FilterChanged()->setChecked(false);
+            if (document.HasStockWeapons() && document.Count() > 0) {
+                // With one change to show: a copy of the first weapon, taken out again after.
+                mods::ListChange copied = document.Copy(0);
+                {
+                    SavePreviewWindow preview(document, &window);
+                    Grab(preview, *screenshots, QStringLiteral("save-preview"));
+                    preview.reject();
+                }
+                document.RemoveRecords(copied.first, copied.count, copied.before);
+            }
             GrabDialogs(window, document, *screenshots);
             window.close();
         } else {
-            window.exec();
+            window.RunUntilClosed();
         }
         selection.CloseSavedGame();
     }

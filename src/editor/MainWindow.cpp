@@ -1,30 +1,40 @@
 #include "editor/MainWindow.h"
 
+#include "editor/ListUndoStep.h"
+#include "editor/SavePreviewWindow.h"
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "framework/FileChooser.h"
+#include "framework/UserPrompts.h"
 #include "platform/HostPaths.h"
 #include "toolkit/PlainRowDelegate.h"
 #include "toolkit/QtText.h"
 #include "weapons/WeaponRowText.h"
 #include "weapons/WeaponTables.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,6 +62,8 @@ constexpr int kRestoreButton = 1229;
 constexpr int kSaveButton = 1013;
 constexpr int kCloseButton = 2;
 
+constexpr int kMoveIds[] = {kUp1Button, kUp10Button, kDown1Button, kDown10Button};
+
 const framework::FileFilter& WeaponFileFilter() {
     static const framework::FileFilter filter = {{u"Weapon Data Files (*.ini)", u"*.ini"},
                                                  {u"All Files (*.*)", u"*.*"}};
@@ -70,6 +82,18 @@ int DataTypeColumnWidth(const QWidget& view) {
     return std::max(weapons::kWeaponColumns[1].width, widest + 2 * margin + 6);
 }
 
+// The State column fits its widest text in bold.
+int StateColumnWidth(const QWidget& view) {
+    QFont bold = view.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const auto state : {mods::StockState::Stock, mods::StockState::Changed, mods::StockState::New})
+        widest = std::max(widest, metrics.horizontalAdvance(toolkit::ToQString(mods::StockStateText(state))));
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return widest + 2 * margin + 10;
+}
+
 QString LayoutFile(const std::u16string& folder) {
     std::u16string path;
     if (folder.empty() || !files::JoinPath(u"Skyvane2 WeaponsEditor Window.ini", folder, path))
@@ -78,13 +102,19 @@ QString LayoutFile(const std::u16string& folder) {
     return host ? QString::fromStdString(*host) : QString();
 }
 
+// The tooltip of a command with its shortcut after it, as the buttons have always shown it.
+QString WithKeys(const QString& tip, const QString& keys) {
+    return keys.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, keys);
+}
+
 } // namespace
 
 MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFolder, QWidget* parent)
-    : QDialog(parent), m_document(document), m_model(document), m_settingsFolder(std::move(settingsFolder)) {
+    : QMainWindow(parent), m_document(document), m_model(document), m_filter(m_model),
+      m_settingsFolder(std::move(settingsFolder)) {
     setWindowTitle(toolkit::ToQString(document.SavedGameName()) + QStringLiteral("[*]"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    document.Prompt().Initialize(static_cast<QWidget*>(this), document.Prompt().Title());
+    document.SetOwner(static_cast<QWidget*>(this));
+    m_undo = new QUndoStack(this);
 
     m_view = new QTableView(this);
     // Rows take their height from the font once, never from their contents. Set before the model,
@@ -94,93 +124,54 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     // Hidden before the model too: a visible row header works out its width from the headings
     // of the rows as soon as the model is set.
     m_view->verticalHeader()->hide();
-    m_view->setModel(&m_model);
+    m_view->setModel(&m_filter);
     m_view->setItemDelegate(new toolkit::PlainRowDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSortingEnabled(false);
     m_view->setTabKeyNavigation(false);
     m_view->setWordWrap(false);
     m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(true);
     m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSectionsClickable(false);
     for (int c = 0; c < weapons::kWeaponColumnCount; ++c)
         m_view->setColumnWidth(c, weapons::kWeaponColumns[static_cast<std::size_t>(c)].width);
     m_view->setColumnWidth(1, DataTypeColumnWidth(*m_view));
+    m_view->setColumnWidth(toolkit::WeaponTableModel::kStateColumn, StateColumnWidth(*m_view));
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
 
+    BuildActions();
+    BuildMenus();
+
     auto* heading = new QLabel(tr("Weapon Data Editor"), this);
     heading->setBuddy(m_view);
 
-    auto makeButton = [this](int id, const QString& text, const QString& tip, void (MainWindow::*command)()) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QStringLiteral("button%1").arg(id));
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        if (!tip.isEmpty())
-            button->setToolTip(tip);
-        connect(button, &QPushButton::clicked, this, command);
-        return button;
-    };
-    auto makeMove = [this](int id, const QString& text, const QString& tip, bool up, int steps) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QStringLiteral("button%1").arg(id));
-        button->setAutoDefault(false);
-        button->setToolTip(tip);
-        connect(button, &QPushButton::clicked, this, [this, up, steps] { Move(up, steps); });
-        return button;
-    };
-
     auto* weaponGroup = new QGroupBox(this);
     auto* weaponLayout = new QVBoxLayout(weaponGroup);
-    weaponLayout->addWidget(
-        makeButton(kNewButton, tr("New Weapon"), tr("New weapon (Ins)"), &MainWindow::NewWeapon));
-    weaponLayout->addWidget(makeButton(kEditButton, tr("Edit Weapon"), tr("Edit the selected weapon (Enter)"),
-                                       &MainWindow::EditWeapon));
-    weaponLayout->addWidget(makeButton(kCopyButton, tr("Copy Weapon"),
-                                       tr("Copy the selected weapon (Ctrl+D)"), &MainWindow::CopyWeapon));
-    weaponLayout->addWidget(makeButton(kDeleteButton, tr("Delete Weapon"),
-                                       tr("Delete the selected weapon (Del)"), &MainWindow::DeleteWeapon));
+    for (int id : {kNewButton, kEditButton, kCopyButton, kDeleteButton})
+        weaponLayout->addWidget(MakeButton(id));
 
     auto* moveGroup = new QGroupBox(this);
     auto* moveLayout = new QGridLayout(moveGroup);
-    moveLayout->addWidget(makeMove(kUp1Button, tr("Up 1"), tr("Move up one row (Alt+Up)"), true, 1), 0, 0);
-    moveLayout->addWidget(makeMove(kUp10Button, tr("Up 10"), tr("Move up ten rows (Alt+PgUp)"), true, 10), 0,
-                          1);
-    moveLayout->addWidget(makeMove(kDown1Button, tr("Dn 1"), tr("Move down one row (Alt+Down)"), false, 1), 1,
-                          0);
-    moveLayout->addWidget(
-        makeMove(kDown10Button, tr("Dn 10"), tr("Move down ten rows (Alt+PgDown)"), false, 10), 1, 1);
+    moveLayout->addWidget(MakeButton(kUp1Button), 0, 0);
+    moveLayout->addWidget(MakeButton(kUp10Button), 0, 1);
+    moveLayout->addWidget(MakeButton(kDown1Button), 1, 0);
+    moveLayout->addWidget(MakeButton(kDown10Button), 1, 1);
 
     auto* fileGroup = new QGroupBox(this);
     auto* fileLayout = new QVBoxLayout(fileGroup);
-    fileLayout->addWidget(makeButton(kOpenButton, tr("Open DAT/INI"),
-                                     tr("Replace the list by a weapon list INI (Ctrl+O)"),
-                                     &MainWindow::OpenFile));
-    fileLayout->addWidget(makeButton(kSaveAsButton, tr("Save DAT/INI"),
-                                     tr("Write the list as a list file and a list INI (Ctrl+Shift+S)"),
-                                     &MainWindow::SaveFileAs));
-    fileLayout->addWidget(makeButton(kImportButton, tr("Import/Merge"),
-                                     tr("Add the weapons of a list INI whose names are new (Ctrl+I)"),
-                                     &MainWindow::ImportMerge));
+    for (int id : {kOpenButton, kSaveAsButton, kImportButton})
+        fileLayout->addWidget(MakeButton(id));
     fileLayout->addSpacing(8);
-    fileLayout->addWidget(
-        makeButton(kDeleteAllButton, tr("Delete All"), tr("Delete every weapon"), &MainWindow::DeleteAll));
-    fileLayout->addWidget(makeButton(kRestoreButton, tr("Restore Default"),
-                                     tr("Replace the list by the game's stock weapons"),
-                                     &MainWindow::RestoreDefault));
+    for (int id : {kDeleteAllButton, kRestoreButton})
+        fileLayout->addWidget(MakeButton(id));
     fileLayout->addSpacing(8);
-    fileLayout->addWidget(makeButton(kSaveButton, tr("Save"),
-                                     tr("Save the changes into the mod folder (Ctrl+S)"),
-                                     &MainWindow::SaveToMod));
-    auto* close = new QPushButton(tr("Close"), this);
-    close->setObjectName(QStringLiteral("button%1").arg(kCloseButton));
-    close->setAutoDefault(false);
-    close->setToolTip(tr("Close the editor (Esc)"));
-    connect(close, &QPushButton::clicked, this, &MainWindow::reject);
-    fileLayout->addWidget(close);
+    fileLayout->addWidget(MakeButton(kSaveButton));
+    fileLayout->addWidget(MakeButton(kCloseButton));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(weaponGroup);
@@ -190,73 +181,311 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(heading);
+    listColumn->addWidget(BuildFilterBar());
     listColumn->addWidget(m_view, 1);
 
-    auto* body = new QHBoxLayout;
+    auto* central = new QWidget(this);
+    auto* body = new QHBoxLayout(central);
     body->addLayout(listColumn, 1);
     body->addLayout(buttons);
+    body->setContentsMargins(10, 6, 10, 0);
+    setCentralWidget(central);
 
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(true);
+    statusBar()->setSizeGripEnabled(true);
     m_statusText = new QLabel(this);
     // Load notes name files by their full paths and can run long: they are cut at the window's
     // edge rather than making the window wider than the screen, and shown whole in the tooltip.
     m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_status->addWidget(m_statusText, 1);
+    statusBar()->addWidget(m_statusText, 1);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(body, 1);
-    outer->addWidget(m_status);
-    outer->setContentsMargins(10, 10, 10, 0);
-
-    const struct {
-        QKeySequence keys;
-        std::function<void()> run;
-    } shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveToMod(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenFile(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveFileAs(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ImportMerge(); }},
-        {QKeySequence(Qt::Key_Insert), [this] { NewWeapon(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_D), [this] { CopyWeapon(); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Up), [this] { Move(true, 1); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Down), [this] { Move(false, 1); }},
-        {QKeySequence(Qt::ALT | Qt::Key_PageUp), [this] { Move(true, 10); }},
-        {QKeySequence(Qt::ALT | Qt::Key_PageDown), [this] { Move(false, 10); }},
-    };
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.keys, this);
-        connect(shortcut, &QShortcut::activated, this, s.run);
-    }
+    // Tab order: filter bar, list, then the buttons in their columns.
+    setTabOrder(m_filterText, m_filterType);
+    setTabOrder(m_filterType, m_filterStation);
+    setTabOrder(m_filterStation, m_filterChanged);
+    setTabOrder(m_filterChanged, m_view);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_syncingSelection)
-                    m_document.Select(current.isValid() ? current.row() : -1);
+                    m_document.Select(current.isValid() ? m_filter.ToListRow(current.row()) : -1);
+                UpdateActions();
             });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
-            m_document.Select(index.row());
+            SelectListRow(m_filter.ToListRow(index.row()), false);
             EditWeapon();
         }
     });
+    // Rows the filter lets in or out as the list changes keep the counts and the actions right.
+    connect(&m_filter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateStatus(); });
+    connect(&m_filter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateStatus(); });
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { UpdateStatus(); });
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] { SyncCleanState(); });
 
     m_document.SetSaveProgress(
         [this](int done, int total, mods::SaveStage stage) { ShowSaveProgress(done, total, stage); });
 
-    resize(660, 520);
+    resize(760, 560);
     RestoreLayout();
-    SelectRow(m_document.Selection(), false);
+    SelectListRow(m_document.Selection(), false);
     UpdateStatus();
     m_view->setFocus();
 }
 
 MainWindow::~MainWindow() {
     m_document.SetSaveProgress({});
+    // The steps hold records and refer to the document: they go before the window's members.
+    m_undo->clear();
+}
+
+void MainWindow::BuildActions() {
+    struct Spec {
+        int id;
+        QString text;
+        QString tip;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    const Spec specs[] = {
+        {kNewButton,
+         tr("New Weapon"),
+         tr("New weapon"),
+         {QKeySequence(Qt::Key_Insert)},
+         [this] { NewWeapon(); }},
+        {kEditButton, tr("Edit Weapon"), tr("Edit the selected weapon"), {}, [this] { EditWeapon(); }},
+        {kCopyButton,
+         tr("Copy Weapon"),
+         tr("Copy the selected weapon"),
+         {QKeySequence(Qt::CTRL | Qt::Key_D)},
+         [this] { CopyWeapon(); }},
+        {kDeleteButton,
+         tr("Delete Weapon"),
+         tr("Delete the selected weapon"),
+         {QKeySequence(Qt::Key_Delete)},
+         [this] { DeleteWeapon(); }},
+        {kUp1Button,
+         tr("Up 1"),
+         tr("Move up one row"),
+         {QKeySequence(Qt::ALT | Qt::Key_Up)},
+         [this] { Move(true, 1); }},
+        {kUp10Button,
+         tr("Up 10"),
+         tr("Move up ten rows"),
+         {QKeySequence(Qt::ALT | Qt::Key_PageUp)},
+         [this] { Move(true, 10); }},
+        {kDown1Button,
+         tr("Dn 1"),
+         tr("Move down one row"),
+         {QKeySequence(Qt::ALT | Qt::Key_Down)},
+         [this] { Move(false, 1); }},
+        {kDown10Button,
+         tr("Dn 10"),
+         tr("Move down ten rows"),
+         {QKeySequence(Qt::ALT | Qt::Key_PageDown)},
+         [this] { Move(false, 10); }},
+        {kOpenButton,
+         tr("Open DAT/INI"),
+         tr("Replace the list by a weapon list INI"),
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         [this] { OpenFile(); }},
+        {kSaveAsButton,
+         tr("Save DAT/INI"),
+         tr("Write the list as a list file and a list INI"),
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         [this] { SaveFileAs(); }},
+        {kImportButton,
+         tr("Import/Merge"),
+         tr("Add the weapons of a list INI whose names are new"),
+         {QKeySequence(Qt::CTRL | Qt::Key_I)},
+         [this] { ImportMerge(); }},
+        {kDeleteAllButton, tr("Delete All"), tr("Delete every weapon"), {}, [this] { DeleteAll(); }},
+        {kRestoreButton,
+         tr("Restore Default"),
+         tr("Replace the list by the game's stock weapons"),
+         {},
+         [this] { RestoreDefault(); }},
+        {kSaveButton,
+         tr("Save"),
+         tr("Save the changes into the mod folder"),
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         [this] { SaveToMod(); }},
+        {kCloseButton,
+         tr("Close"),
+         tr("Close the editor"),
+         {QKeySequence(Qt::Key_Escape)},
+         [this] {
+             // Escape in the filter box clears the filter first.
+             if (m_filterText->hasFocus() && !m_filterText->text().isEmpty()) {
+                 m_filterText->clear();
+                 return;
+             }
+             close();
+         }},
+        {kRevertCommand,
+         tr("Revert to Stock..."),
+         tr("Make the selected weapon an exact copy of the game's stock weapon of its name"),
+         {},
+         [this] { RevertToStock(); }},
+        {kPreviewCommand,
+         tr("Preview Save..."),
+         tr("Show what a save into the mod folder would write"),
+         {},
+         [this] { PreviewSave(); }},
+        {kFindCommand,
+         tr("Filter..."),
+         tr("Filter the list by name"),
+         {QKeySequence(Qt::CTRL | Qt::Key_F)},
+         [this] { FocusFilter(); }},
+        {kClearFilterCommand,
+         tr("Clear Filter"),
+         tr("Show every weapon"),
+         {},
+         [this] {
+             m_filterText->clear();
+             m_filterType->setCurrentIndex(0);
+             m_filterStation->setCurrentIndex(0);
+             m_filterChanged->setChecked(false);
+         }},
+    };
+    for (const Spec& spec : specs) {
+        auto* action = new QAction(spec.text, this);
+        action->setShortcuts(spec.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const QString keys =
+            spec.keys.isEmpty() ? QString() : spec.keys.front().toString(QKeySequence::NativeText);
+        action->setToolTip(WithKeys(spec.tip, spec.id == kEditButton ? tr("Enter") : keys));
+        action->setStatusTip(spec.tip);
+        connect(action, &QAction::triggered, this, spec.run);
+        addAction(action);
+        m_actions[spec.id] = action;
+    }
+    auto* changedOnly = new QAction(tr("Changed Only"), this);
+    changedOnly->setCheckable(true);
+    changedOnly->setToolTip(tr("Show only the weapons that differ from stock or are new"));
+    m_actions[kChangedOnlyCommand] = changedOnly;
+
+    m_undoAction = m_undo->createUndoAction(this, tr("Undo"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = m_undo->createRedoAction(this, tr("Redo"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    for (int id : {kOpenButton, kSaveAsButton, kImportButton})
+        file->addAction(Action(id));
+    file->addSeparator();
+    file->addAction(Action(kPreviewCommand));
+    file->addAction(Action(kSaveButton));
+    file->addSeparator();
+    file->addAction(Action(kRestoreButton));
+    file->addSeparator();
+    file->addAction(Action(kCloseButton));
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(m_undoAction);
+    edit->addAction(m_redoAction);
+    edit->addSeparator();
+    edit->addAction(Action(kFindCommand));
+
+    m_weaponMenu = menuBar()->addMenu(tr("&Weapon"));
+    for (int id : {kNewButton, kEditButton, kCopyButton, kDeleteButton})
+        m_weaponMenu->addAction(Action(id));
+    m_weaponMenu->addSeparator();
+    for (int id : kMoveIds)
+        m_weaponMenu->addAction(Action(id));
+    m_weaponMenu->addSeparator();
+    m_weaponMenu->addAction(Action(kRevertCommand));
+    m_weaponMenu->addAction(Action(kDeleteAllButton));
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(Action(kFindCommand));
+    view->addAction(Action(kChangedOnlyCommand));
+    view->addAction(Action(kClearFilterCommand));
+    for (QMenu* menu : {file, edit, m_weaponMenu, view})
+        menu->setToolTipsVisible(true);
+}
+
+QWidget* MainWindow::BuildFilterBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_filterText = new QLineEdit(bar);
+    m_filterText->setPlaceholderText(tr("Filter by name"));
+    m_filterText->setClearButtonEnabled(true);
+    m_filterText->setToolTip(
+        tr("Show the weapons whose name or full name holds this text (Ctrl+F; Esc clears)"));
+    m_filterText->installEventFilter(this);
+    auto* label = new QLabel(tr("F&ilter:"), bar);
+    label->setBuddy(m_filterText);
+
+    m_filterType = new QComboBox(bar);
+    m_filterType->addItem(tr("All types"), -1);
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type)
+        m_filterType->addItem(toolkit::ToQString(weapons::WeaponTypeText(type)), type);
+    m_filterType->setToolTip(tr("Show one type of weapon"));
+
+    m_filterStation = new QComboBox(bar);
+    m_filterStation->addItem(tr("All station classes"), -1);
+    for (std::size_t bit = 0; bit < weapons::kStationClassTexts.size(); ++bit)
+        m_filterStation->addItem(toolkit::ToQString(weapons::kStationClassTexts[bit]), static_cast<int>(bit));
+    m_filterStation->setToolTip(tr("Show the weapons that fit this station class"));
+
+    m_filterChanged = new QCheckBox(tr("Changed only"), bar);
+    m_filterChanged->setToolTip(Action(kChangedOnlyCommand)->toolTip());
+
+    layout->addWidget(label);
+    layout->addWidget(m_filterText, 1);
+    layout->addWidget(m_filterType);
+    layout->addWidget(m_filterStation);
+    layout->addWidget(m_filterChanged);
+
+    connect(m_filterText, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    connect(m_filterType, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(m_filterStation, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(m_filterChanged, &QCheckBox::toggled, this, [this](bool on) {
+        Action(kChangedOnlyCommand)->setChecked(on);
+        ApplyFilter();
+    });
+    connect(Action(kChangedOnlyCommand), &QAction::toggled, m_filterChanged, &QCheckBox::setChecked);
+    // Enter in the filter box edits the weapon it found (the selected one, else the first shown).
+    connect(m_filterText, &QLineEdit::returnPressed, this, [this] {
+        if (SelectedListRow() < 0 && m_filter.rowCount() > 0)
+            SelectListRow(m_filter.ToListRow(0), true);
+        if (SelectedListRow() >= 0)
+            EditWeapon();
+    });
+    return bar;
+}
+
+QPushButton* MainWindow::MakeButton(int id) {
+    QAction* action = Action(id);
+    auto* button = new QPushButton(action->text(), this);
+    button->setObjectName(QStringLiteral("button%1").arg(id));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setToolTip(action->toolTip());
+    button->setEnabled(action->isEnabled());
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setToolTip(action->toolTip());
+    });
+    return button;
 }
 
 QPushButton* MainWindow::Button(int id) const {
     return findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+}
+
+QAction* MainWindow::Action(int id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
 void MainWindow::SetLoadNotes(QString notes) {
@@ -267,10 +496,22 @@ void MainWindow::SetLoadNotes(QString notes) {
     UpdateStatus();
 }
 
-void MainWindow::SelectRow(int row, bool scrollTo) {
+int MainWindow::SelectedListRow() const {
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    return rows.size() == 1 ? m_filter.ToListRow(rows.front().row()) : -1;
+}
+
+QString MainWindow::WeaponNameAt(int row) const {
+    return row >= 0 && row < m_document.Count()
+               ? toolkit::ToQString(weapons::FieldText(m_document.At(row).common.TypeName))
+               : QString();
+}
+
+void MainWindow::SelectListRow(int row, bool scrollTo) {
     m_syncingSelection = true;
-    if (row >= 0 && row < m_model.rowCount()) {
-        const QModelIndex index = m_model.index(row, 0);
+    const int viewRow = m_filter.ToViewRow(row);
+    if (viewRow >= 0) {
+        const QModelIndex index = m_filter.index(viewRow, 0);
         m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
         if (scrollTo)
@@ -278,23 +519,97 @@ void MainWindow::SelectRow(int row, bool scrollTo) {
     } else {
         m_view->selectionModel()->clear();
     }
+    // A weapon the filter hides is not selected: no command may act on what the user cannot see.
+    m_document.Select(viewRow >= 0 ? row : -1);
     m_syncingSelection = false;
+    UpdateActions();
+}
+
+void MainWindow::SelectForFocus() {
+    // Gaining the focus keeps the selection, or selects the last row shown.
+    if (SelectedListRow() < 0 && m_filter.rowCount() > 0)
+        SelectListRow(m_filter.ToListRow(m_filter.rowCount() - 1), true);
 }
 
 void MainWindow::Show(const mods::ListChange& change, bool scrollTo) {
-    SelectRow(change.selection, scrollTo);
+    SelectListRow(change.selection, scrollTo);
     UpdateStatus();
+}
+
+void MainWindow::Record(mods::ListChange change, const QString& stepName, int selectionBefore,
+                        bool scrollTo) {
+    if (change.kind == Kind::None || change.before == change.after) {
+        Show(change, scrollTo);
+        return;
+    }
+    // A save that ran inside the command (Yes to the question) left the stack where the list was
+    // saved.
+    if (change.before == m_document.SavedState())
+        m_undo->setClean();
+    const int selection = change.selection;
+    m_undo->push(new ListUndoStep(m_document, std::move(change), selectionBefore, stepName,
+                                  [this](const mods::ListChange& c) { Show(c, true); }));
+    SelectListRow(selection, scrollTo);
+    UpdateStatus();
+}
+
+void MainWindow::SyncCleanState() {
+    if (!m_document.IsModified() && !m_undo->isClean())
+        m_undo->setClean();
+    UpdateStatus();
+}
+
+void MainWindow::ApplyFilter() {
+    const int selected = SelectedListRow() >= 0 ? SelectedListRow() : m_document.Selection();
+    WeaponFilterSettings settings;
+    settings.text = m_filterText->text();
+    settings.type = m_filterType->currentData().toInt();
+    settings.stationClass = m_filterStation->currentData().toInt();
+    settings.changedOnly = m_filterChanged->isChecked();
+    m_filter.SetFilter(std::move(settings));
+    // The selected weapon stays selected while it is shown; otherwise the first weapon shown is.
+    if (m_filter.ToViewRow(selected) >= 0)
+        SelectListRow(selected, true);
+    else
+        SelectListRow(m_filter.rowCount() > 0 ? m_filter.ToListRow(0) : -1, true);
+    UpdateStatus();
+}
+
+void MainWindow::UpdateActions() {
+    const bool selected = SelectedListRow() >= 0;
+    for (int id : {kEditButton, kCopyButton, kDeleteButton})
+        Action(id)->setEnabled(selected);
+    const bool hidden = m_filter.HidesRows();
+    for (int id : kMoveIds) {
+        QAction* action = Action(id);
+        action->setEnabled(selected && !hidden);
+        const QString tip = action->statusTip();
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        action->setToolTip(
+            hidden ? tr("%1: off while the filter hides weapons, so that the list keeps its order "
+                        "where you cannot see it (clear the filter to move)")
+                         .arg(tip)
+                   : WithKeys(tip, keys));
+    }
+    const int row = SelectedListRow();
+    Action(kRevertCommand)->setEnabled(row >= 0 && m_document.StateOf(row) == mods::StockState::Changed);
+    Action(kPreviewCommand)->setEnabled(m_document.HasStockWeapons());
 }
 
 void MainWindow::UpdateStatus() {
     setWindowModified(m_document.IsModified());
     const int count = m_document.Count();
-    QString text = count == 1 ? tr("1 weapon") : tr("%1 weapons").arg(count);
+    QString text;
+    if (m_filter.HidesRows())
+        text = tr("%1 of %2 weapons").arg(m_filter.rowCount()).arg(count);
+    else
+        text = count == 1 ? tr("1 weapon") : tr("%1 weapons").arg(count);
     text += tr("  |  Mod: %1").arg(toolkit::ToQString(m_document.SavedGameName()));
     text += m_document.IsModified() ? tr("  |  Modified") : tr("  |  Saved");
     if (!m_loadNotes.isEmpty())
         text += QStringLiteral("  |  ") + m_loadNotes;
     m_statusText->setText(text);
+    UpdateActions();
 }
 
 void MainWindow::ShowSaveProgress(int done, int total, mods::SaveStage stage) {
@@ -320,56 +635,79 @@ void MainWindow::ShowSaveProgress(int done, int total, mods::SaveStage stage) {
     m_saveProgress->setValue(done);
 }
 
-mods::SaveAnswer MainWindow::AskSaveChanges() {
-    if (!m_document.NeedsSaveQuestion())
-        return mods::SaveAnswer::No;
-    switch (m_document.Prompt().AskSaveChanges(m_document.SavedGameName())) {
-    case framework::kAnswerYes:
-        return mods::SaveAnswer::Yes;
-    case framework::kAnswerNo:
-        return mods::SaveAnswer::No;
-    default:
-        return mods::SaveAnswer::Cancel;
-    }
-}
-
 void MainWindow::NewWeapon() {
     if (!m_newWeapon)
         return;
-    Show(m_newWeapon(*this, m_document));
+    const int before = SelectedListRow();
+    mods::ListChange change = m_newWeapon(*this, m_document);
+    const QString name = change.kind == Kind::Inserted ? WeaponNameAt(change.first) : QString();
+    Record(std::move(change), tr("New %1").arg(name), before, true);
 }
 
 void MainWindow::EditWeapon() {
-    if (!m_editWeapon || m_document.Selection() < 0)
+    const int row = SelectedListRow();
+    if (!m_editWeapon || row < 0)
         return;
-    Show(m_editWeapon(*this, m_document));
+    m_document.Select(row);
+    const QString name = WeaponNameAt(row);
+    Record(m_editWeapon(*this, m_document), tr("Edit %1").arg(name), row);
     m_view->setFocus();
 }
 
 void MainWindow::CopyWeapon() {
-    Show(m_document.Copy());
+    const int row = SelectedListRow();
+    Record(m_document.Copy(row), tr("Copy %1").arg(WeaponNameAt(row)), row);
 }
 
 void MainWindow::DeleteWeapon() {
-    Show(m_document.Delete(), true);
+    const int row = SelectedListRow();
+    const QString name = WeaponNameAt(row);
+    Record(m_document.Delete(row), tr("Delete %1").arg(name), row, true);
 }
 
 void MainWindow::Move(bool up, int steps) {
-    Show(up ? m_document.MoveUp(steps) : m_document.MoveDown(steps), true);
+    // The order of rows the filter hides would change unseen.
+    if (m_filter.HidesRows())
+        return;
+    const int row = SelectedListRow();
+    const QString name = WeaponNameAt(row);
+    Record(up ? m_document.MoveUp(row, steps) : m_document.MoveDown(row, steps),
+           up ? tr("Move %1 Up").arg(name) : tr("Move %1 Down").arg(name), row, true);
+}
+
+void MainWindow::RevertToStock() {
+    const int row = SelectedListRow();
+    if (row < 0 || m_document.StateOf(row) != mods::StockState::Changed)
+        return;
+    const std::u16string name(weapons::FieldText(m_document.At(row).common.TypeName));
+    // Asked through the prompts directly: the message-box helpers report only that a box was shown.
+    framework::IUserPrompts* prompts = framework::GetUserPrompts();
+    const std::u16string question =
+        u"Revert " + name + u" to the game's stock weapon? Every value of the weapon is replaced.";
+    const int answer =
+        prompts ? prompts->ShowMessage(static_cast<QWidget*>(this), m_document.Prompt().Title(), question,
+                                       {framework::MessageButtons::YesNo, framework::MessageIcon::Question})
+                : 0;
+    if (answer != framework::kAnswerYes)
+        return;
+    Record(m_document.RevertToStock(row), tr("Revert %1 to Stock").arg(toolkit::ToQString(name)), row);
 }
 
 void MainWindow::OpenFile() {
-    if (!m_document.SettleUnsavedChanges(AskSaveChanges())) {
+    if (!m_document.SettleUnsavedChanges(m_document.AskSaveChanges())) {
         UpdateStatus();
         return;
     }
+    SyncCleanState();
     files::ChangeFolder(m_document.Settings().openDirectory);
     std::u16string file = m_document.CurrentFilePath();
     if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter())) {
         UpdateStatus();
         return;
     }
-    Show(m_document.Open(file));
+    const int before = SelectedListRow();
+    mods::ListChange change = m_document.Open(file);
+    Record(std::move(change), tr("Open %1").arg(toolkit::ToQString(m_document.CurrentFilePath())), before);
 }
 
 void MainWindow::SaveFileAs() {
@@ -384,28 +722,50 @@ void MainWindow::ImportMerge() {
     files::PushFolder();
     files::ChangeFolder(m_document.Settings().importDirectory);
     std::u16string file;
-    if (framework::ChooseFileToOpen(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter()))
-        Show(m_document.ImportMerge(file));
+    if (framework::ChooseFileToOpen(static_cast<QWidget*>(this), file, nullptr, WeaponFileFilter())) {
+        const int before = SelectedListRow();
+        Record(m_document.ImportMerge(file), tr("Import/Merge"), before);
+    }
     files::PopFolder();
 }
 
 void MainWindow::DeleteAll() {
-    Show(m_document.DeleteAll(AskSaveChanges()));
+    const int before = SelectedListRow();
+    Record(m_document.DeleteAll(m_document.AskSaveChanges()), tr("Delete All"), before);
+    SyncCleanState();
 }
 
 void MainWindow::RestoreDefault() {
-    Show(m_document.RestoreDefault());
+    const int before = SelectedListRow();
+    Record(m_document.RestoreDefault(), tr("Restore Default"), before);
 }
 
 void MainWindow::SaveToMod() {
     m_document.SaveToMod();
-    UpdateStatus();
+    SyncCleanState();
+    // States against stock do not change, but the rows the mod now holds may: repaint them.
+    m_view->viewport()->update();
+}
+
+void MainWindow::PreviewSave() {
+    if (!m_document.HasStockWeapons())
+        return;
+    SavePreviewWindow preview(m_document, this);
+    if (preview.exec() == QDialog::Accepted) {
+        m_document.SaveToMod(preview.Plan());
+        SyncCleanState();
+    }
+}
+
+void MainWindow::FocusFilter() {
+    m_filterText->setFocus(Qt::ShortcutFocusReason);
+    m_filterText->selectAll();
 }
 
 bool MainWindow::TryClose() {
     if (m_closed)
         return true;
-    if (!m_document.Close(AskSaveChanges())) {
+    if (!m_document.Close(m_document.AskSaveChanges())) {
         UpdateStatus();
         return false;
     }
@@ -414,50 +774,53 @@ bool MainWindow::TryClose() {
     return true;
 }
 
-void MainWindow::reject() {
-    if (TryClose())
-        QDialog::reject();
+void MainWindow::RunUntilClosed() {
+    show();
+    if (m_closed)
+        return;
+    QEventLoop loop;
+    connect(this, &MainWindow::Closed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (TryClose())
+    if (TryClose()) {
         event->accept();
-    else
+        Q_EMIT Closed();
+    } else {
         event->ignore();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                EditWeapon();
-                return true;
-            }
-            if (key->key() == Qt::Key_Delete) {
-                DeleteWeapon();
-                return true;
-            }
+        if ((key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            EditWeapon();
+            return true;
         }
     }
-    if (watched == m_view && event->type() == QEvent::FocusIn) {
-        // Gaining the focus keeps the selection, or selects the last row.
-        if (m_document.Selection() < 0) {
-            m_document.SelectForFocus();
-            SelectRow(m_document.Selection(), true);
+    if (watched == m_filterText && event->type() == QEvent::KeyPress) {
+        // Down from the filter goes into the list it filters.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+            m_view->setFocus(Qt::TabFocusReason);
+            return true;
         }
     }
+    if (watched == m_view && event->type() == QEvent::FocusIn)
+        SelectForFocus();
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!m_view->indexAt(mouse->position().toPoint()).isValid()) {
             // A click below the rows keeps the selection, or selects the last row.
             m_view->setFocus(Qt::MouseFocusReason);
-            m_document.SelectForFocus();
-            SelectRow(m_document.Selection(), true);
+            SelectForFocus();
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::RestoreLayout() {

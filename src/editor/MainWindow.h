@@ -1,27 +1,40 @@
 #pragma once
 
+#include "editor/WeaponFilter.h"
 #include "mods/WeaponDocument.h"
 #include "toolkit/WeaponTableModel.h"
 
-#include <QDialog>
+#include <QMainWindow>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QProgressDialog;
 class QPushButton;
-class QStatusBar;
 class QTableView;
+class QUndoStack;
 
 namespace sv2::editor {
 
 // The main window: the weapon list and every command on it. It shows the document and forwards
 // the user's commands to it; questions and file choosers are asked here, before the command runs.
-// Closing (the Close button, Escape, the close box) asks the save-changes question and stays open
-// on Cancel or when the save fails.
-class MainWindow final : public QDialog {
+//
+// Every command is a QAction in the menu bar (File, Edit, Weapon, View) carrying its shortcut and
+// tooltip; the buttons beside the list trigger the same actions. Each command that changes the
+// list is one step on the undo stack, whose clean state is the document's saved state. A filter
+// bar above the list hides rows (never reorders them); every command acts on the weapon the user
+// sees selected, mapped to its list row through the filter model. Closing (the Close button,
+// Escape, the close box) asks the save-changes question and stays open on Cancel or when the save
+// fails.
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     // settingsFolder: where the window keeps its geometry and column widths (internal path; empty
@@ -37,36 +50,75 @@ public:
 
     [[nodiscard]] QTableView* View() const { return m_view; }
     [[nodiscard]] toolkit::WeaponTableModel& Model() { return m_model; }
+    [[nodiscard]] WeaponFilterModel& Filter() { return m_filter; }
+    [[nodiscard]] QUndoStack& UndoStack() const { return *m_undo; }
     [[nodiscard]] QPushButton* Button(int id) const;
+    // The action of a button's command (by the button's control id), or of a menu-only command.
+    [[nodiscard]] QAction* Action(int id) const;
+    [[nodiscard]] QAction* UndoAction() const { return m_undoAction; }
+    [[nodiscard]] QAction* RedoAction() const { return m_redoAction; }
+    [[nodiscard]] QLineEdit* FilterText() const { return m_filterText; }
+    [[nodiscard]] QComboBox* FilterType() const { return m_filterType; }
+    [[nodiscard]] QComboBox* FilterStation() const { return m_filterStation; }
+    [[nodiscard]] QCheckBox* FilterChanged() const { return m_filterChanged; }
+    // The list row of the weapon the user sees selected; -1 for none.
+    [[nodiscard]] int SelectedListRow() const;
+    // The menu bar's menus, so that later menus (Help) can be added after them.
+    [[nodiscard]] QMenu* WeaponMenu() const { return m_weaponMenu; }
 
-    // The commands, as the buttons and shortcuts run them.
+    // Runs until the window has closed (the editor's modal loop).
+    void RunUntilClosed();
+    [[nodiscard]] bool IsClosed() const { return m_closed; }
+
+    // The commands, as the actions run them.
     void NewWeapon();
     void EditWeapon();
     void CopyWeapon();
     void DeleteWeapon();
     void Move(bool up, int steps);
+    void RevertToStock();
     void OpenFile();
     void SaveFileAs();
     void ImportMerge();
     void DeleteAll();
     void RestoreDefault();
     void SaveToMod();
+    void PreviewSave();
+    void FocusFilter();
     // The close command: true when the window may close.
     bool TryClose();
 
-    void reject() override;
+    // Ids of the commands that have no button.
+    static constexpr int kRevertCommand = 3001;
+    static constexpr int kPreviewCommand = 3002;
+    static constexpr int kFindCommand = 3003;
+    static constexpr int kChangedOnlyCommand = 3004;
+    static constexpr int kClearFilterCommand = 3005;
+
+Q_SIGNALS:
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The answer to "Save changes to %s?", asked only when something is modified.
-    mods::SaveAnswer AskSaveChanges();
-    // Shows what a command changed: the selection, the title's modified mark, the status bar.
+    void BuildActions();
+    void BuildMenus();
+    QWidget* BuildFilterBar();
+    QPushButton* MakeButton(int id);
+    // Shows what a command changed and, when it changed the list, pushes it as one undo step.
+    void Record(mods::ListChange change, const QString& stepName, int selectionBefore, bool scrollTo = false);
+    // Shows a change: the selection, the title's modified mark, the status bar.
     void Show(const mods::ListChange& change, bool scrollTo = false);
-    void SelectRow(int row, bool scrollTo);
+    // Selects the list row in the view when the filter shows it; otherwise nothing is selected.
+    void SelectListRow(int row, bool scrollTo);
+    void SelectForFocus();
+    void ApplyFilter();
     void UpdateStatus();
+    void UpdateActions();
+    void SyncCleanState();
+    [[nodiscard]] QString WeaponNameAt(int row) const;
     // Follows a save into the mod folder: a progress dialog that shows itself only when the save
     // takes a while, says whether the files are being written or put into place, and goes when
     // the save ends.
@@ -76,10 +128,19 @@ private:
 
     mods::WeaponDocument& m_document;
     toolkit::WeaponTableModel m_model;
+    WeaponFilterModel m_filter;
     std::u16string m_settingsFolder;
+    QUndoStack* m_undo = nullptr;
     QTableView* m_view = nullptr;
-    QStatusBar* m_status = nullptr;
     QLabel* m_statusText = nullptr;
+    QLineEdit* m_filterText = nullptr;
+    QComboBox* m_filterType = nullptr;
+    QComboBox* m_filterStation = nullptr;
+    QCheckBox* m_filterChanged = nullptr;
+    QMenu* m_weaponMenu = nullptr;
+    std::map<int, QAction*> m_actions;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QString m_loadNotes;
     std::unique_ptr<QProgressDialog> m_saveProgress;
     EditFunction m_editWeapon;

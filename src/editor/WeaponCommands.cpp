@@ -4,6 +4,7 @@
 #include "dialogs/EditDialogs.h"
 #include "editor/NewWeaponWindow.h"
 #include "toolkit/EditDialogWindow.h"
+#include "toolkit/StockFieldMarks.h"
 #include "weapons/WeaponRecord.h"
 
 namespace sv2::editor {
@@ -22,6 +23,10 @@ mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& docume
         return {.selection = row, .modified = document.IsModified()};
     dialog->LoadFromRecord(record);
     toolkit::EditDialogWindow window(*dialog, &owner);
+    // Boxes that differ from the stock weapon of the name are marked (owned by the window).
+    if (const weapons::WeaponRecord* stock = document.Stock().StockOf(record);
+        stock && stock->Type() == record.Type())
+        new toolkit::StockFieldMarks(window, *dialog, record, *stock);
     if (run(window) != QDialog::Accepted)
         return {.selection = row, .modified = document.IsModified()};
     auto edited = weapons::CopyRecord(record);
@@ -31,20 +36,22 @@ mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& docume
 }
 
 mods::ListChange CreateNewWeapon(QWidget& owner, mods::WeaponDocument& document, const DialogRunner& run) {
-    const mods::ListChange nothing{.selection = document.Selection(), .modified = document.IsModified()};
+    const auto nothing = [&document] {
+        return mods::ListChange{.selection = document.Selection(), .modified = document.IsModified()};
+    };
     NewWeaponWindow chooser(&owner);
     if (run(chooser) != QDialog::Accepted)
-        return nothing;
+        return nothing();
     const std::int32_t type = chooser.ChosenType();
     std::unique_ptr<dialogs::EditDialog> dialog = dialogs::MakeNewWeaponDialog(type);
     if (!dialog)
-        return nothing;
+        return nothing();
     toolkit::EditDialogWindow window(*dialog, &owner);
     if (run(window) != QDialog::Accepted)
-        return nothing;
+        return nothing();
     auto record = weapons::NewRecord(type);
     if (!record || dialog->StoreToRecord(*record))
-        return nothing;
+        return nothing();
     return document.New(std::move(record));
 }
 

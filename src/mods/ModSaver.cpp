@@ -7,6 +7,7 @@
 #include "framework/SaveChangesPrompt.h"
 #include "ini/IniFile.h"
 #include "mods/ModWorkspace.h"
+#include "mods/StockComparison.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
 #include "platform/CaseFolding.h"
@@ -128,7 +129,8 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
 
     // 4 (planned before 3, which depends on it). Which weapons get their folders written.
     const WeaponNameIndex modIndex(workspace.mod);
-    const WeaponNameIndex stockIndex(workspace.stock);
+    // Which weapons equal stock is the shared comparison's question, as in the State column.
+    const StockComparison stock(workspace.stock);
     bool keptNowhere = false;
     std::vector<int> writes;
     int index = 0;
@@ -142,10 +144,8 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
 
         const int modAt = modIndex.Find(name);
         const weapons::WeaponRecord* modRecord = modAt >= 0 ? workspace.mod.At(modAt) : nullptr;
-        const int stockAt = stockIndex.Find(name);
-        const weapons::WeaponRecord* stockRecord = stockAt >= 0 ? workspace.stock.At(stockAt) : nullptr;
-        const bool sameAsMod = modRecord && weapons::RecordsEqual(*record, *modRecord);
-        const bool sameAsStock = stockRecord && weapons::RecordsEqual(*record, *stockRecord);
+        const bool sameAsMod = modRecord && StockComparison::Same(*record, *modRecord);
+        const bool sameAsStock = stock.StateOf(*record) == StockState::Stock;
         // The stock comparison is made while walking the mod's records of other names, that is
         // when some record stands before the first one of this name (or there is none of it).
         const bool otherNameFirst = modAt >= 0 ? modAt > 0 : workspace.mod.Count() > 0;

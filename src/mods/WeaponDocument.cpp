@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sv2::mods {
@@ -56,7 +57,8 @@ std::optional<std::u16string> WhyUnreadable(std::u16string_view path) {
 
 WeaponDocument::WeaponDocument(ModWorkspace& workspace, EditorSettings settings,
                                framework::WindowHandle owner)
-    : m_workspace(workspace), m_settings(std::move(settings)), m_currentFilePath(kDefaultFilePath) {
+    : m_workspace(workspace), m_settings(std::move(settings)), m_stock(workspace.stock),
+      m_currentFilePath(kDefaultFilePath) {
     m_prompt.Initialize(owner, kEditorCaption);
     m_selection = m_workspace.list.Empty() ? -1 : 0;
 }
@@ -81,6 +83,25 @@ bool WeaponDocument::HasStockWeapons() const {
     return m_workspace.stock.Count() > 0;
 }
 
+void WeaponDocument::SetOwner(framework::WindowHandle owner) {
+    m_prompt.Initialize(owner, m_prompt.Title());
+    m_prompt.SetModified(IsModified());
+}
+
+SaveAnswer WeaponDocument::AskSaveChanges() {
+    if (!IsModified())
+        return SaveAnswer::No;
+    m_prompt.SetModified(true);
+    switch (m_prompt.AskSaveChanges(SavedGameName())) {
+    case framework::kAnswerYes:
+        return SaveAnswer::Yes;
+    case framework::kAnswerNo:
+        return SaveAnswer::No;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 bool WeaponDocument::HasWeaponNamed(std::u16string_view name) const {
     return std::any_of(List().begin(), List().end(), [name](const weapons::WeaponRecord* record) {
         return platform::EqualsNoCase(WeaponName(*record), name);
@@ -99,15 +120,21 @@ void WeaponDocument::SelectForFocus() {
 ListChange WeaponDocument::Report(ListChange change) const {
     change.selection = m_selection;
     change.modified = IsModified();
+    if (change.kind == ListChange::Kind::None)
+        change.before = change.after = m_state;
     return change;
 }
 
-template <typename Mutation> ListChange WeaponDocument::Apply(ListChange change, Mutation&& mutate) {
+template <typename Mutation>
+ListChange WeaponDocument::Apply(ListChange change, ListState restores, Mutation&& mutate) {
+    change.before = m_state;
     if (m_observer)
         m_observer->ListAboutToChange(change);
     mutate();
-    m_prompt.SetModified(true);
-    const ListChange report = Report(change);
+    m_state = restores != kNewState ? restores : ++m_lastState;
+    change.after = m_state;
+    m_prompt.SetModified(IsModified());
+    ListChange report = Report(std::move(change));
     if (m_observer)
         m_observer->ListChanged(report);
     return report;
@@ -121,70 +148,127 @@ ListChange WeaponDocument::New(std::unique_ptr<weapons::WeaponRecord> record) {
         framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Weapon Name %s already exists!", name);
         return Report({.done = false});
     }
-    const int row = Count();
-    return Apply({.kind = ListChange::Kind::Inserted, .first = row, .count = 1}, [&] {
-        m_workspace.list.Insert(row, std::move(record));
-        m_selection = row;
-    });
+    weapons::WeaponList one;
+    one.Append(std::move(record));
+    return InsertRecords(Count(), std::move(one));
 }
 
 ListChange WeaponDocument::ReplaceRecord(int row, std::unique_ptr<weapons::WeaponRecord> record) {
-    if (!record || row < 0 || row >= Count())
+    if (!record || !HasRow(row))
         return Report({.done = false});
     m_selection = row;
     if (weapons::RecordsEqual(*record, At(row)))
         return Report({});
-    return Apply({.kind = ListChange::Kind::Changed, .first = row, .count = 1},
-                 [&] { m_workspace.list.Replace(row, std::move(record)); });
+    return SwapRecord(row, std::move(record));
 }
 
-ListChange WeaponDocument::Copy() {
-    if (m_selection < 0)
+ListChange WeaponDocument::SwapRecord(int row, std::unique_ptr<weapons::WeaponRecord> record,
+                                      ListState restores) {
+    if (!record || !HasRow(row))
+        return Report({.done = false});
+    ListChange change{.kind = ListChange::Kind::Changed, .first = row, .count = 1};
+    weapons::WeaponList taken;
+    ListChange report = Apply(std::move(change), restores, [&] {
+        taken.Append(m_workspace.list.Replace(row, std::move(record)));
+        m_selection = row;
+    });
+    taken.ClearCursor();
+    report.taken = std::move(taken);
+    return report;
+}
+
+ListChange WeaponDocument::RevertToStock(int row) {
+    if (!HasRow(row))
         return Report({});
-    auto copy = weapons::CopyRecord(At(m_selection));
+    const weapons::WeaponRecord* stock = m_stock.StockOf(At(row));
+    if (!stock)
+        return Report({});
+    return ReplaceRecord(row, weapons::CopyRecord(*stock));
+}
+
+ListChange WeaponDocument::InsertRecords(int row, weapons::WeaponList records, ListState restores) {
+    if (records.Empty() || row < 0 || row > Count())
+        return Report({.done = records.Empty()});
+    const int count = records.Count();
+    return Apply({.kind = ListChange::Kind::Inserted, .first = row, .count = count}, restores, [&] {
+        // Taken from the back, each an O(1) step, then put in order; appending stays linear.
+        std::vector<std::unique_ptr<weapons::WeaponRecord>> ordered(static_cast<std::size_t>(count));
+        for (int i = count - 1; i >= 0; --i)
+            ordered[static_cast<std::size_t>(i)] = records.Take(i);
+        m_workspace.list.Reserve(Count() + count);
+        for (int i = 0; i < count; ++i)
+            m_workspace.list.Insert(row + i, std::move(ordered[static_cast<std::size_t>(i)]));
+        m_selection = row;
+    });
+}
+
+ListChange WeaponDocument::RemoveRecords(int row, int count, ListState restores) {
+    if (count <= 0 || !HasRow(row) || row + count > Count())
+        return Report({});
+    ListChange change{.kind = ListChange::Kind::Removed, .first = row, .count = count};
+    weapons::WeaponList taken;
+    ListChange report = Apply(std::move(change), restores, [&] {
+        // From the back of the range: a run at the end of the list is taken without shifting.
+        std::vector<std::unique_ptr<weapons::WeaponRecord>> ordered(static_cast<std::size_t>(count));
+        for (int i = count - 1; i >= 0; --i)
+            ordered[static_cast<std::size_t>(i)] = m_workspace.list.Take(row + i);
+        taken.Reserve(count);
+        for (auto& record : ordered)
+            taken.Insert(taken.Count(), std::move(record));
+        m_selection = std::min(row, Count() - 1);
+    });
+    report.taken = std::move(taken);
+    return report;
+}
+
+ListChange WeaponDocument::MoveRecord(int from, int to, ListState restores) {
+    if (!HasRow(from) || !HasRow(to) || from == to)
+        return Report({});
+    return Apply({.kind = ListChange::Kind::Moved, .first = from, .count = 1, .to = to}, restores, [&] {
+        m_workspace.list.Move(from, to);
+        m_selection = to;
+    });
+}
+
+ListChange WeaponDocument::ReplaceList(weapons::WeaponList list, int selection, ListState restores) {
+    weapons::WeaponList taken;
+    ListChange report = Apply({.kind = ListChange::Kind::Reset}, restores, [&] {
+        taken = std::exchange(m_workspace.list, std::move(list));
+        Select(selection);
+    });
+    report.taken = std::move(taken);
+    return report;
+}
+
+ListChange WeaponDocument::Copy(int row) {
+    if (!HasRow(row))
+        return Report({});
+    auto copy = weapons::CopyRecord(At(row));
     if (!copy)
         return Report({.done = false});
     std::u16string name(kCopyPrefix);
     name += WeaponName(*copy);
     // SetFieldText cuts the name to the field's 63 characters.
     weapons::SetFieldText(copy->common.TypeName, name);
-    const int row = Count();
-    return Apply({.kind = ListChange::Kind::Inserted, .first = row, .count = 1}, [&] {
-        m_workspace.list.Insert(row, std::move(copy));
-        m_selection = row;
-    });
+    weapons::WeaponList one;
+    one.Append(std::move(copy));
+    return InsertRecords(Count(), std::move(one));
 }
 
-ListChange WeaponDocument::Delete() {
-    if (m_selection < 0)
-        return Report({});
-    const int row = m_selection;
-    return Apply({.kind = ListChange::Kind::Removed, .first = row, .count = 1}, [&] {
-        m_workspace.list.Take(row);
-        m_selection = std::min(row, Count() - 1);
-    });
+ListChange WeaponDocument::Delete(int row) {
+    return RemoveRecords(row, 1);
 }
 
-ListChange WeaponDocument::MoveSelected(int target) {
-    const int from = m_selection;
-    if (from < 0 || target == from)
+ListChange WeaponDocument::MoveUp(int row, int steps) {
+    if (!HasRow(row))
         return Report({});
-    return Apply({.kind = ListChange::Kind::Moved, .first = from, .count = 1, .to = target}, [&] {
-        m_workspace.list.Move(from, target);
-        m_selection = target;
-    });
+    return MoveRecord(row, std::max(0, row - std::max(steps, 0)));
 }
 
-ListChange WeaponDocument::MoveUp(int steps) {
-    if (m_selection < 0)
+ListChange WeaponDocument::MoveDown(int row, int steps) {
+    if (!HasRow(row))
         return Report({});
-    return MoveSelected(std::max(0, m_selection - std::max(steps, 0)));
-}
-
-ListChange WeaponDocument::MoveDown(int steps) {
-    if (m_selection < 0)
-        return Report({});
-    return MoveSelected(std::min(Count() - 1, m_selection + std::max(steps, 0)));
+    return MoveRecord(row, std::min(Count() - 1, row + std::max(steps, 0)));
 }
 
 bool WeaponDocument::SettleUnsavedChanges(SaveAnswer answer) {
@@ -199,17 +283,10 @@ bool WeaponDocument::SettleUnsavedChanges(SaveAnswer answer) {
     return false;
 }
 
-void WeaponDocument::ReplaceList(weapons::WeaponList list) {
-    m_workspace.list = std::move(list);
-}
-
 ListChange WeaponDocument::DeleteAll(SaveAnswer answer) {
     if (!SettleUnsavedChanges(answer))
         return Report({.done = answer == SaveAnswer::Cancel});
-    return Apply({.kind = ListChange::Kind::Reset}, [&] {
-        ReplaceList({});
-        m_selection = -1;
-    });
+    return ReplaceList({}, -1);
 }
 
 ListChange WeaponDocument::Open(std::u16string_view path) {
@@ -231,10 +308,8 @@ ListChange WeaponDocument::Open(std::u16string_view path) {
     }
     weapons::WeaponList list;
     weapons::ReadWeaponList(list, path);
-    return Apply({.kind = ListChange::Kind::Reset}, [&] {
-        ReplaceList(std::move(list));
-        m_selection = Count() > 0 ? 0 : -1;
-    });
+    const int selection = list.Empty() ? -1 : 0;
+    return ReplaceList(std::move(list), selection);
 }
 
 ListChange WeaponDocument::SaveAs(std::u16string_view path) {
@@ -275,18 +350,21 @@ ListChange WeaponDocument::ImportMerge(std::u16string_view path) {
     weapons::WeaponList imported;
     if (!weapons::ReadWeaponList(imported, path))
         return Report({});
-    // The rows are announced before they are added, so the new weapons are picked out first.
-    const int first = Count();
+    // The rows are announced before they are added, so the new weapons are picked out first. A
+    // file whose weapons are all in the list already changes nothing.
     std::vector<std::unique_ptr<weapons::WeaponRecord>> fresh = TakeNewWeapons(List(), imported);
-    if (fresh.empty()) {
-        m_prompt.SetModified(true);
+    if (fresh.empty())
         return Report({});
-    }
-    const int added = static_cast<int>(fresh.size());
-    return Apply({.kind = ListChange::Kind::Inserted, .first = first, .count = added}, [&] {
-        for (auto& record : fresh)
-            m_workspace.list.Insert(Count(), std::move(record));
-    });
+    weapons::WeaponList added;
+    added.Reserve(static_cast<int>(fresh.size()));
+    for (auto& record : fresh)
+        added.Insert(added.Count(), std::move(record));
+    const int selection = m_selection;
+    ListChange change = InsertRecords(Count(), std::move(added));
+    // Importing keeps the selection where it was.
+    m_selection = selection;
+    change.selection = selection;
+    return change;
 }
 
 ListChange WeaponDocument::RestoreDefault() {
@@ -296,10 +374,7 @@ ListChange WeaponDocument::RestoreDefault() {
         if (record)
             list.Insert(list.Count(), weapons::CopyRecord(*record));
     }
-    return Apply({.kind = ListChange::Kind::Reset}, [&] {
-        ReplaceList(std::move(list));
-        m_selection = -1;
-    });
+    return ReplaceList(std::move(list), -1);
 }
 
 SaveOutcome WeaponDocument::SaveToMod() {
@@ -307,7 +382,23 @@ SaveOutcome WeaponDocument::SaveToMod() {
         framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"%s", std::u16string(kNoStockMessage));
         return {};
     }
-    return SaveToModFolder(m_workspace, m_prompt, m_prompt.Owner(), m_saveProgress);
+    return SaveToMod(PlanSave());
+}
+
+ModSavePlan WeaponDocument::PlanSave() const {
+    return PlanModSave(m_workspace);
+}
+
+SaveOutcome WeaponDocument::SaveToMod(const ModSavePlan& plan) {
+    if (!HasStockWeapons()) {
+        framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"%s", std::u16string(kNoStockMessage));
+        return {};
+    }
+    SaveOutcome outcome = ExecuteModSave(plan, m_workspace, m_prompt, m_prompt.Owner(), m_saveProgress);
+    if (outcome.Succeeded())
+        m_savedState = m_state;
+    m_prompt.SetModified(IsModified());
+    return outcome;
 }
 
 bool WeaponDocument::Close(SaveAnswer answer) {
@@ -315,7 +406,8 @@ bool WeaponDocument::Close(SaveAnswer answer) {
         return false;
     WriteEditorSettings(m_settings);
     const bool big = Count() >= kBigList;
-    ReplaceList({});
+    // Freed without announcing: the window is going.
+    m_workspace.list = weapons::WeaponList();
     m_selection = -1;
     // The editing run is over: what a big list held goes back to the system instead of staying
     // with the process until it ends.

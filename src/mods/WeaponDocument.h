@@ -4,8 +4,10 @@
 #include "framework/SaveChangesPrompt.h"
 #include "mods/EditorSettings.h"
 #include "mods/ModSaver.h"
+#include "mods/StockComparison.h"
 #include "weapons/WeaponList.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,13 @@
 namespace sv2::mods {
 
 struct ModWorkspace;
+
+// Names what the list holds: every change gives the list a new state, and a change that puts an
+// earlier content back (an undo step) names that content's state again. The list differs from what
+// was last loaded or saved exactly when its state is not the saved state.
+using ListState = std::uint64_t;
+// Passed where a change makes a new content (every command the user gives).
+inline constexpr ListState kNewState = 0;
 
 // What one command did to the list: the window turns it into row signals, an undo stack into an
 // undo step. Rows are list indices; the list and its rows always change together.
@@ -32,6 +41,11 @@ struct ListChange {
     int selection = -1;    // the selected row afterwards, -1 for none
     bool modified = false; // the modified flag afterwards
     bool done = true;      // false when the command was refused or failed (its message was shown)
+    ListState before = 0;  // the list's state before and after the change (equal for kind None)
+    ListState after = 0;
+    // The records the change took out of the list, in row order: the removed rows, the replaced
+    // row's old record, or the whole previous list of a reset. An undo step keeps them to put back.
+    weapons::WeaponList taken{};
 };
 
 // Told around every change of the list, so that a view keeps its rows in step: ListAboutToChange
@@ -53,9 +67,13 @@ enum class SaveAnswer { Yes, No, Cancel };
 // these commands, and each reports what it changed.
 //
 // It works on the workspace the folder dialog loaded (stock weapons, the mod as loaded, the list
-// being edited, the mod's folders) and keeps the selection, the modified flag (in the save-changes
-// prompt), CurrentFilePath and the editor settings' three remembered folders. Messages (error
-// boxes, caption "ERROR!") go through the installed user prompts; questions are the caller's.
+// being edited, the mod's folders) and keeps the selection, the modified flag (its own: whether
+// the list's state is the one last loaded or saved; the save-changes prompt only mirrors it),
+// CurrentFilePath and the editor settings' three remembered folders. Messages (error boxes,
+// caption "ERROR!") go through the installed user prompts; questions are the caller's.
+//
+// Commands take the rows they act on. The selection is the row the window shows selected; the
+// commands move it where the Parts say, but never read it.
 class WeaponDocument final {
 public:
     // The list is shown with row 0 selected; the flag starts cleared.
@@ -67,7 +85,9 @@ public:
     [[nodiscard]] int Count() const { return List().Count(); }
     [[nodiscard]] const weapons::WeaponRecord& At(int row) const { return List().At(row); }
     [[nodiscard]] int Selection() const { return m_selection; }
-    [[nodiscard]] bool IsModified() const { return m_prompt.IsModified(); }
+    [[nodiscard]] bool IsModified() const { return m_state != m_savedState; }
+    [[nodiscard]] ListState State() const { return m_state; }
+    [[nodiscard]] ListState SavedState() const { return m_savedState; }
     // True when dropping the list now would lose changes, so the caller must ask first.
     [[nodiscard]] bool NeedsSaveQuestion() const { return IsModified(); }
     [[nodiscard]] const std::u16string& SavedGameName() const;
@@ -76,7 +96,15 @@ public:
     [[nodiscard]] const std::u16string& CurrentFilePath() const { return m_currentFilePath; }
     [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
     [[nodiscard]] bool HasStockWeapons() const;
-    [[nodiscard]] framework::SaveChangesPrompt& Prompt() { return m_prompt; }
+    // The question before unsaved changes are dropped; its flag follows the document's.
+    [[nodiscard]] const framework::SaveChangesPrompt& Prompt() const { return m_prompt; }
+    // "Save changes to %s?" with the saved game's name when modified; No without asking otherwise.
+    [[nodiscard]] SaveAnswer AskSaveChanges();
+    // The window that owns the document's message boxes and questions.
+    void SetOwner(framework::WindowHandle owner);
+    // The one comparison with the stock weapons (State column, filter, diff, save plan).
+    [[nodiscard]] const StockComparison& Stock() const { return m_stock; }
+    [[nodiscard]] StockState StateOf(int row) const { return m_stock.StateOf(At(row)); }
     // The one observer (a table model); null for none. Not owned.
     void SetObserver(ListObserver* observer) { m_observer = observer; }
     // Told the steps of every save into the mod folder, also of one that a Yes to the save-changes
@@ -91,18 +119,33 @@ public:
     void Select(int row);
     void SelectForFocus();
 
-    // The list commands. Those that work on one weapon use the selection and do nothing without one.
+    // The list commands. Those that work on one weapon take its row and do nothing for a row
+    // outside the list (-1 for none).
     // New weapon: refused with "Weapon Name %s already exists!" when the name is taken; otherwise
     // appended and selected.
     ListChange New(std::unique_ptr<weapons::WeaponRecord> record);
     // The result of an edit dialog for a row. A record equal byte for byte to the row's one changes
     // nothing, so opening a weapon and pressing OK leaves the document unmodified.
     ListChange ReplaceRecord(int row, std::unique_ptr<weapons::WeaponRecord> record);
-    ListChange Copy();
-    ListChange Delete();
+    ListChange Copy(int row);
+    ListChange Delete(int row);
     // steps 1 or 10: each step moves one row and stops at the ends on its own.
-    ListChange MoveUp(int steps);
-    ListChange MoveDown(int steps);
+    ListChange MoveUp(int row, int steps);
+    ListChange MoveDown(int row, int steps);
+    // The row's weapon becomes an exact copy of the stock weapon of its name; nothing for a weapon
+    // without one or equal to it already.
+    ListChange RevertToStock(int row);
+
+    // The changes an undo step makes, each the inverse of a command's change; `restores` names the
+    // state the list had with this content (kNewState for a new one). Records are put at row and
+    // selected; Remove selects as Delete does; Move selects the row at `to`; ReplaceList selects
+    // `selection`.
+    ListChange InsertRecords(int row, weapons::WeaponList records, ListState restores = kNewState);
+    ListChange RemoveRecords(int row, int count, ListState restores = kNewState);
+    ListChange MoveRecord(int from, int to, ListState restores = kNewState);
+    ListChange SwapRecord(int row, std::unique_ptr<weapons::WeaponRecord> record,
+                          ListState restores = kNewState);
+    ListChange ReplaceList(weapons::WeaponList list, int selection, ListState restores = kNewState);
 
     // Before a command that drops the list (Delete All, Open, Close): Yes saves to the mod and goes
     // on only when that save succeeded; No goes on; Cancel stops.
@@ -123,6 +166,10 @@ public:
     // save compares against them, and without them it would rewrite the mod as if every weapon
     // were new.
     SaveOutcome SaveToMod();
+    // What SaveToMod would do now, and carrying out such a plan (made since the last change): the
+    // save preview shows the plan and its Save button saves exactly it.
+    [[nodiscard]] ModSavePlan PlanSave() const;
+    SaveOutcome SaveToMod(const ModSavePlan& plan);
 
     // The end of the editing run: after SettleUnsavedChanges said go on, the settings are written
     // and the list is freed. False when the window must stay open.
@@ -130,15 +177,17 @@ public:
 
 private:
     ListChange Report(ListChange change) const;
-    // Announces the change, lets change the list (and the selection), sets the flag, announces the
-    // result and returns it.
-    template <typename Mutation> ListChange Apply(ListChange change, Mutation&& mutate);
-    ListChange MoveSelected(int target);
-    // The list is replaced as a whole by the given one.
-    void ReplaceList(weapons::WeaponList list);
+    // Announces the change, lets change the list (and the selection), gives the list its new state
+    // (`restores`, or a new one), announces the result and returns it.
+    template <typename Mutation> ListChange Apply(ListChange change, ListState restores, Mutation&& mutate);
+    [[nodiscard]] bool HasRow(int row) const { return row >= 0 && row < Count(); }
 
     ModWorkspace& m_workspace;
     EditorSettings m_settings;
+    StockComparison m_stock;
+    ListState m_state = 1;
+    ListState m_savedState = 1;
+    ListState m_lastState = 1;
     framework::SaveChangesPrompt m_prompt;
     std::u16string m_currentFilePath;
     int m_selection = -1;

@@ -4,10 +4,11 @@
 
 namespace sv2::toolkit {
 
-// Draws a list cell as the main window needs it and no more: the selection and one line of text,
-// in the column's alignment, cut with an ellipsis when it does not fit. The style's item drawing
-// asks the model for a dozen roles per cell (icons, fonts, check states, colours) that the weapon
-// list never has, which is most of what painting a screenful of rows costs.
+// Draws a list cell as the main window needs it and no more: the selection, the model's
+// background and foreground brushes, its font (bold rows stand out), an icon it gives, and one
+// line of text in the column's alignment, cut with an ellipsis when it does not fit. The style's
+// item drawing also asks for check states, size hints and more that the weapon list never has,
+// which is most of what painting a screenful of rows costs.
 class PlainRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

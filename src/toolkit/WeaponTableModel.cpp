@@ -3,6 +3,8 @@
 #include "toolkit/QtText.h"
 #include "weapons/WeaponRowText.h"
 
+#include <QFont>
+
 namespace sv2::toolkit {
 
 using Kind = mods::ListChange::Kind;
@@ -21,29 +23,61 @@ int WeaponTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int WeaponTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : weapons::kWeaponColumnCount;
+    return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant WeaponTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_document.Count())
         return {};
+    const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
         // Texts are made for the rows the view paints, never for the whole list up front.
-        return ToQString(weapons::WeaponColumnText(m_document.At(index.row()), index.column()));
+        if (column == kStateColumn)
+            return ToQString(mods::StockStateText(m_document.StateOf(index.row())));
+        return ToQString(weapons::WeaponColumnText(m_document.At(index.row()), column));
     case Qt::TextAlignmentRole:
-        return weapons::kWeaponColumns[static_cast<std::size_t>(index.column())].alignment ==
-                       weapons::ColumnAlignment::Left
+        return column != kStateColumn &&
+                       weapons::kWeaponColumns[static_cast<std::size_t>(column)].alignment ==
+                           weapons::ColumnAlignment::Left
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignCenter);
+    case Qt::FontRole:
+        if (m_document.StateOf(index.row()) != mods::StockState::Stock) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (column != kStateColumn)
+            return {};
+        switch (m_document.StateOf(index.row())) {
+        case mods::StockState::Stock:
+            return tr("Equal to the game's stock weapon of this name");
+        case mods::StockState::Changed:
+            return tr("Differs from the game's stock weapon of this name");
+        case mods::StockState::New:
+            return tr("The game has no stock weapon of this name");
+        }
+        return {};
+    case kStockStateRole:
+        return static_cast<int>(m_document.StateOf(index.row()));
     default:
         return {};
     }
 }
 
 QVariant WeaponTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= weapons::kWeaponColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == kStateColumn) {
+        if (role == Qt::DisplayRole)
+            return tr("State");
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(Qt::AlignCenter);
+        return {};
+    }
     const weapons::WeaponColumn& column = weapons::kWeaponColumns[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole)
         return ToQString(column.heading);

@@ -143,6 +143,10 @@ void DeriveCommon(WeaponRecord& record) {
         c.StabilityFactor = c.DragArea * -0.1f;
         c.DampingFactor = inertia * -10.0f;
     }
+    // The value the list file's reader computes, so that a weapon read from INI text or edited
+    // holds what it will hold after a list-file round trip (the game computes it on reading, so
+    // what it reads is unchanged).
+    c.WeaponValue = ComputeWeaponValue(record);
 }
 
 float ComputeBlastFactor(const WeaponRecord& record) {

@@ -11,7 +11,8 @@ namespace sv2::weapons {
 
 union WeaponRecord;
 
-// Areas, stability and damping (every type's step ends with it).
+// Areas, stability and damping, and the WeaponValue the list file's reader would compute (every
+// type's step ends with it).
 void DeriveCommon(WeaponRecord& record);
 
 // One step per type; each sets WeaponDataType to its type.

@@ -93,11 +93,12 @@ void ReadGuidanceKeys(const SectionReader& in, GuidedPart& g) {
     g.CEP = in.Float(u"CEP");
 }
 
-// "ReleaseAnimationID" holds the one-based animation number; the record keeps it zero-based.
+// "ReleaseAnimationID" holds the one-based animation number; the record keeps it zero-based. The
+// file says "none" with -1 (what the writer writes) or 0; every value of 0 or less is none, held
+// as -1, so that a weapon without an animation reads back as it was written.
 void ReadReleaseAnimationId(const SectionReader& in, GuidedPart& g) {
-    // Wraps like the 32-bit arithmetic of the files' other readers instead of overflowing.
-    g.ReleaseAnimationID =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(in.Int(u"ReleaseAnimationID")) - 1u);
+    const std::int32_t number = in.Int(u"ReleaseAnimationID");
+    g.ReleaseAnimationID = number <= 0 ? -1 : number - 1;
 }
 
 // Returns the "Streamlined" choice of the drag defaults.

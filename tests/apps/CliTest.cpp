@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -120,6 +121,51 @@ TEST_F(CliTest, MergeAddsTheNewNamesOfEachFileInOrder) {
     EXPECT_EQ(Tool({"merge", "base.ini", "from2.ini"}).status, 0);
     EXPECT_EQ(NamesIn("base.ini"), (Names_t{u"Alpha", u"Beta", u"alpha", u"GAMMA", u"Delta"}));
     EXPECT_EQ(tmp.ReadFile("base.ini").substr(0, 2), "\xff\xfe") << "still a list INI";
+}
+
+// diff compares each weapon of FILE with the stock weapon of its name, ignoring case, and names the
+// stock weapons FILE lacks; a file it cannot read ends the run with status 2, naming it.
+TEST_F(CliTest, DiffNamesChangedNewAndRemovedWeapons) {
+    WriteIni("stock.ini", {u"Lance", u"Hammer", u"Spear", u"Axe"}, 5.0f);
+    {
+        weapons::WeaponList list;
+        list.Append(MakeWeapon(1, u"LANCE", 5.0f));  // the name in other case: changed (its name bytes)
+        list.Append(MakeWeapon(1, u"Hammer", 6.0f)); // changed: Mass and what derives from it
+        list.Append(MakeWeapon(1, u"Spear", 5.0f));  // stock
+        list.Append(MakeWeapon(1, u"Pike", 5.0f));   // new
+        ASSERT_EQ(weapons::WriteWeaponIniFile(tmp.Internal("mine.ini"), list), 1);
+    }
+    const ToolRun text = Tool({"diff", "mine.ini", "--stock", "stock.ini"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.out.find('\n', start)) != std::string::npos; start = end + 1)
+            out.push_back(text.out.substr(start, end - start));
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 4u) << text.out;
+    EXPECT_EQ(lines[0].rfind("changed LANCE: TypeName", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("changed Hammer: Mass", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "new Pike");
+    EXPECT_EQ(lines[3], "removed Axe");
+
+    const ToolRun json = Tool({"diff", "mine.ini", "--stock", "stock.ini", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    for (const char* part : {"\"name\": \"Spear\",\n    \"state\": \"stock\",\n    \"fields\": []",
+                             "\"name\": \"Pike\",\n    \"state\": \"new\"",
+                             "\"field\": \"Mass\",\n        \"stock\": 5.0,\n        \"value\": 6.0"})
+        EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+
+    for (const auto& words : {std::vector<std::string>{"diff", "missing.ini", "--stock", "stock.ini"},
+                              std::vector<std::string>{"diff", "mine.ini", "--stock", "nostock.ini"}}) {
+        const ToolRun failed = Tool(words);
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_NE(failed.err.find(words[1] == "missing.ini" ? "missing.ini" : "nostock.ini"),
+                  std::string::npos)
+            << failed.err;
+        EXPECT_TRUE(failed.out.empty());
+    }
 }
 
 TEST_F(CliTest, MergeRefusesBadInputsAndChangesNothing) {
@@ -288,6 +334,24 @@ TEST_F(ModSaveCliTest, ANoChangeSaveOnlyDeletesTheModsListFiles) {
     expected.erase(std::string(kWeapons) + "/WeaponData.dat");
     expected.erase(std::string(kWeapons) + "/WeaponData.ini");
     EXPECT_EQ(Snapshot(), expected) << save.out;
+}
+
+// A dry run lists the files the save keeps because the load could not read them, as the save
+// preview does.
+TEST_F(ModSaveCliTest, ADryRunListsTheFilesTheSaveKeeps) {
+    Install();
+    // Gun's data file is a FIFO: the load cannot read Gun, so its folder is kept as it is.
+    const std::string data = tmp.Host(std::string(kWeapons) + "/Gun/Gun_data.INI");
+    fs::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0644), 0);
+    WriteIni("edited.ini", {u"StockA", u"StockB", u"StockC", u"StockD"});
+    const auto before = Snapshot();
+    const ToolRun dry = Save({"mod", "edited.ini", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const std::string keep = "keep " + tmp.Host(std::string(kWeapons) + "/Gun/Gun.INI") +
+                             ": it could not be read when the mod was loaded\n";
+    EXPECT_NE(dry.out.find(keep), std::string::npos) << dry.out;
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(ModSaveCliTest, RefusalsChangeNothing) {

@@ -161,9 +161,10 @@ TEST_P(NewWeaponTest, StartsFromTheInitialValuesAndIsAppended) {
     EXPECT_EQ(added.Guided().ReleaseAnimationTime, 0.0f);
     EXPECT_EQ(added.common.StationClass, c.stationClass);
     EXPECT_EQ(added.common.Availability, 0) << "lists start at their first entry";
-    // Fields no control writes stay as the new record had them: zero.
+    // Fields no control writes stay as the new record had them: zero; WeaponValue is what the
+    // list file's reader would compute, as the derived step now sets it.
     EXPECT_EQ(added.common.RuntimePointer, 0u);
-    EXPECT_EQ(added.common.WeaponValue, 0.0f);
+    EXPECT_EQ(added.common.WeaponValue, sv2::weapons::ComputeWeaponValue(added));
 }
 
 INSTANTIATE_TEST_SUITE_P(GuidedTypes, NewWeaponTest,

@@ -4,12 +4,21 @@
 
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
+#include "editor/SavePreviewWindow.h"
 #include "mods/ModLoader.h"
 #include "mods/WeaponDocument.h"
+#include "weapons/WeaponIniWriter.h"
+#include "weapons/WeaponTables.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +26,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUndoStack>
 
 #include <sys/stat.h>
 
@@ -59,8 +71,14 @@ protected:
         mods::EditorSettings settings;
         settings.settingsFilePath = tmp.Internal("settings.INI");
         doc.emplace(ws, settings);
+        if (modified) {
+            // A real edit before the window opens: the flag is the document's own.
+            auto edited = weapons::CopyRecord(doc->At(0));
+            edited->common.Mass += 1.0f;
+            doc->ReplaceRecord(0, std::move(edited));
+            doc->Select(0);
+        }
         window.emplace(*doc, std::u16string());
-        doc->Prompt().SetModified(modified);
         window->SetEditWeapon([this](editor::MainWindow&, mods::WeaponDocument& d) {
             ++edits;
             auto edited = weapons::CopyRecord(d.At(d.Selection()));
@@ -68,20 +86,20 @@ protected:
             return d.ReplaceRecord(d.Selection(), std::move(edited));
         });
         tester.emplace(&window->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        proxyTester.emplace(&window->Filter(), QAbstractItemModelTester::FailureReportingMode::Warning);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.operator->()));
     }
-    int SelectedRow() const {
-        const QModelIndexList rows = window->View()->selectionModel()->selectedRows();
-        return rows.size() == 1 ? rows.front().row() : -1;
-    }
+    // The selected row as the list numbers it (through the filter model).
+    int SelectedRow() const { return window->SelectedListRow(); }
     void Click(int id) { QTest::mouseClick(window->Button(id), Qt::LeftButton); }
     Names_t ListNames() const { return Names(ws.list); }
 
     std::optional<mods::WeaponDocument> doc;
     std::optional<editor::MainWindow> window;
     std::optional<QAbstractItemModelTester> tester;
+    std::optional<QAbstractItemModelTester> proxyTester;
     int edits = 0;
 
 private:
@@ -198,7 +216,7 @@ TEST_F(MainWindowTest, EscapeClosesOnlyAfterTheQuestion) {
     prompts.QueueAnswer(framework::kAnswerNo);
     QTest::keyClick(window.operator->(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(window->IsClosed());
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
@@ -258,8 +276,10 @@ TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {
     Open(1);
     const QAbstractItemModel& model = window->Model();
     const QStringList expected = {QStringLiteral("Weapon Type"), QStringLiteral("Data Type"),
-                                  QStringLiteral("Station Class"), QStringLiteral("Weight (kg)")};
-    for (int c = 0; c < 4; ++c)
+                                  QStringLiteral("Station Class"), QStringLiteral("Weight (kg)"),
+                                  QStringLiteral("State")};
+    ASSERT_EQ(model.columnCount(), 5);
+    for (int c = 0; c < 5; ++c)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
     EXPECT_EQ(window->View()->columnWidth(0), 155);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Campaign[*]"));
@@ -312,6 +332,330 @@ TEST_F(MainWindowTest, SavesShowProgressWithoutCancelAndCloseIt) {
     EXPECT_TRUE(window->TryClose());
     EXPECT_GT(seen.reports, 2);
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
+}
+
+// Every command that changes the list is one undo step: undone one by one the list comes back to
+// what was loaded, record for record, the window unmodified and the stack clean; redone, to the
+// end again. The model checkers watch the table and the filter model throughout.
+TEST_F(MainWindowTest, EveryCommandUndoesAndRedoesBackToTheCleanState) {
+    InstallGame(3);
+    Open(12);
+    window->SetNewWeapon(
+        [](editor::MainWindow&, mods::WeaponDocument& d) { return d.New(MakeWeapon(2, u"Fresh", 50.0f)); });
+    const std::u16string importFile = tmp.Internal("import.ini");
+    {
+        weapons::WeaponList imported;
+        imported.Append(MakeWeapon(1, u"Imported", 5.0f));
+        imported.Append(MakeWeapon(1, u"WA", 5.0f)); // a name already there: left out
+        ASSERT_EQ(weapons::WriteWeaponIniFile(importFile, imported), 1);
+    }
+    auto snapshot = [this] {
+        std::vector<std::unique_ptr<weapons::WeaponRecord>> records;
+        for (const weapons::WeaponRecord* r : ws.list)
+            records.push_back(weapons::CopyRecord(*r));
+        return records;
+    };
+    auto same = [this](const std::vector<std::unique_ptr<weapons::WeaponRecord>>& records) {
+        if (records.size() != static_cast<std::size_t>(ws.list.Count()))
+            return false;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!weapons::RecordsEqual(*records[i], ws.list.At(static_cast<int>(i))))
+                return false;
+        }
+        return true;
+    };
+    const auto loaded = snapshot();
+    QUndoStack& stack = window->UndoStack();
+    EXPECT_TRUE(stack.isClean());
+
+    window->View()->setFocus();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* undoText;
+    } steps[] = {
+        {"copy", [&] { Click(1016); }, "Undo Copy WA"},
+        {"up 10 is one step", [&] { Click(1018); }, "Undo Move Copy of WA Up"},
+        {"edit", [&] { QTest::keyClick(window->View(), Qt::Key_Return); }, "Undo Edit Copy of WA"},
+        {"delete", [&] { QTest::keyClick(window->View(), Qt::Key_Delete); }, "Undo Delete Copy of WA"},
+        {"down 1", [&] { Click(1009); }, "Undo Move WC Down"},
+        {"new", [&] { Click(1002); }, "Undo New Fresh"},
+        {"import",
+         [&] {
+             prompts.QueueFile(importFile);
+             Click(1228);
+         },
+         "Undo Import/Merge"},
+        {"restore default", [&] { Click(1229); }, "Undo Restore Default"},
+        {"delete all",
+         [&] {
+             prompts.QueueAnswer(framework::kAnswerNo);
+             Click(1011);
+         },
+         "Undo Delete All"},
+    };
+    std::vector<std::vector<std::unique_ptr<weapons::WeaponRecord>>> after;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = stack.count();
+        step.run();
+        EXPECT_EQ(stack.count(), before + 1);
+        EXPECT_EQ(window->UndoAction()->text(), QString::fromUtf8(step.undoText));
+        EXPECT_TRUE(window->isWindowModified());
+        after.push_back(snapshot());
+    }
+    EXPECT_EQ(ListNames(), Names_t{});
+    EXPECT_TRUE(prompts.PendingAnswers() == 0);
+
+    for (int round = 0; round < 2; ++round) {
+        for (int i = static_cast<int>(std::size(steps)) - 1; i >= 0; --i) {
+            QTest::keyClick(window->View(), Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(same(i > 0 ? after[static_cast<std::size_t>(i - 1)] : loaded))
+                << "undo " << steps[i].what;
+        }
+        EXPECT_TRUE(stack.isClean());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_FALSE(window->isWindowModified());
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            // Both redo keys.
+            QTest::keyClick(window->View(), i % 2 ? Qt::Key_Y : Qt::Key_Z,
+                            i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_TRUE(same(after[i])) << "redo " << steps[i].what;
+        }
+        EXPECT_TRUE(doc->IsModified());
+    }
+    EXPECT_TRUE(prompts.Messages().size() == 1u) << "only the Delete All question";
+}
+
+// The stack's clean state is the document's saved state: a save moves it, and undoing past it
+// makes the window modified again; the stack is kept.
+TEST_F(MainWindowTest, ASaveMovesTheCleanStateAndKeepsTheStack) {
+    InstallGame(2);
+    Open(3);
+    window->View()->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_Delete);
+    QTest::keyClick(window->View(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(window->UndoStack().isClean());
+    EXPECT_EQ(window->UndoStack().count(), 1);
+    QTest::keyClick(window->View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(ListNames(), (Names_t{u"WA", u"WB", u"WC"}));
+    QTest::keyClick(window->View(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+// Delete, then Ctrl+Z, then Escape: the window closes without a question and the mod is untouched.
+TEST_F(MainWindowTest, DeleteUndoThenEscapeClosesWithoutAQuestion) {
+    InstallGame(2);
+    Open(3);
+    window->View()->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_Delete);
+    EXPECT_TRUE(window->isWindowModified());
+    QTest::keyClick(window->View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window->isWindowModified());
+    QTest::keyClick(window->View(), Qt::Key_Escape);
+    EXPECT_TRUE(window->IsClosed());
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path() / Weapons("Campaign")));
+}
+
+// The filter bar: combinations of text, type, station class and "Changed only" show the right
+// rows in list order, the status bar counts them, moving is off while rows are hidden, and every
+// command acts on the weapon the user sees selected.
+TEST_F(MainWindowTest, TheFilterShowsMatchingRowsAndCommandsActOnTheVisibleSelection) {
+    InstallGame(3); // StockA (bomb), StockB (missile), StockC (rocket pod)
+    Open(0);
+    proxyTester.reset();
+    tester.reset();
+    window.reset();
+    doc.reset();
+    ws.list.Append(weapons::CopyRecord(*ws.stock.At(0))); // StockA, stock
+    auto changed = weapons::CopyRecord(*ws.stock.At(1));  // StockB, changed
+    changed->common.Mass = 1.0f;
+    weapons::SetFieldText(changed->common.FullName, u"Long Range Lance");
+    ws.list.Append(std::move(changed));
+    auto bomb = MakeWeapon(0, u"Mk 82", 227.0f); // new
+    bomb->common.StationClass = weapons::kStationBOMB | weapons::kStationLGB;
+    ws.list.Append(std::move(bomb));
+    ws.list.Append(MakeWeapon(0, u"mk 84", 900.0f)); // new
+    doc.emplace(ws, mods::EditorSettings{});
+    window.emplace(*doc, std::u16string());
+    tester.emplace(&window->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    proxyTester.emplace(&window->Filter(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.operator->()));
+
+    auto shown = [this] {
+        Names_t names;
+        for (int r = 0; r < window->Filter().rowCount(); ++r)
+            names.push_back(window->Filter().index(r, 0).data().toString().toStdU16String());
+        return names;
+    };
+    const QLabel* status = window->statusBar()->findChild<QLabel*>();
+    struct Case {
+        const char* what;
+        QString text;
+        int typeIndex;    // 0 all, else type + 1
+        int stationIndex; // 0 all, else bit + 1
+        bool changedOnly;
+        Names_t rows;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, false, {u"StockA", u"StockB", u"Mk 82", u"mk 84"}},
+        {"text ignores case", QStringLiteral("MK"), 0, 0, false, {u"Mk 82", u"mk 84"}},
+        {"text in the full name", QStringLiteral("range"), 0, 0, false, {u"StockB"}},
+        {"type", {}, 1, 0, false, {u"StockA", u"Mk 82", u"mk 84"}},
+        {"station class", {}, 0, 2, false, {u"Mk 82"}},
+        {"changed only", {}, 0, 0, true, {u"StockB", u"Mk 82", u"mk 84"}},
+        {"type and changed only", {}, 1, 0, true, {u"Mk 82", u"mk 84"}},
+        {"text and type", QStringLiteral("84"), 1, 0, false, {u"mk 84"}},
+        {"nothing matches", QStringLiteral("zz"), 0, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->FilterText()->setText(c.text);
+        window->FilterType()->setCurrentIndex(c.typeIndex);
+        window->FilterStation()->setCurrentIndex(c.stationIndex);
+        window->FilterChanged()->setChecked(c.changedOnly);
+        EXPECT_EQ(shown(), c.rows);
+        const bool hides = c.rows.size() < 4;
+        EXPECT_EQ(status->text().startsWith(QStringLiteral("%1 of 4 weapons").arg(c.rows.size())), hides)
+            << status->text().toStdString();
+        EXPECT_EQ(window->Action(1007)->isEnabled(), !hides && !c.rows.empty());
+        if (hides) {
+            EXPECT_TRUE(window->Button(1018)->toolTip().contains(QStringLiteral("filter")));
+        }
+    }
+
+    // Ctrl+F focuses the filter; typed text filters; Escape clears it without closing.
+    window->View()->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->FilterText()->hasFocus());
+    window->FilterText()->clear();
+    window->FilterType()->setCurrentIndex(0);
+    window->FilterStation()->setCurrentIndex(0);
+    window->FilterChanged()->setChecked(false);
+    QTest::keyClicks(window->FilterText(), QStringLiteral("84"));
+    EXPECT_EQ(shown(), (Names_t{u"mk 84"}));
+    EXPECT_EQ(SelectedRow(), 3) << "the first weapon shown is selected";
+    QTest::keyClick(window->FilterText(), Qt::Key_Escape);
+    EXPECT_TRUE(window->FilterText()->text().isEmpty());
+    EXPECT_FALSE(window->IsClosed());
+
+    // Commands on a filtered view act on the weapon shown selected, through the row mapping.
+    window->FilterText()->setText(QStringLiteral("mk"));
+    window->View()->selectionModel()->setCurrentIndex(
+        window->Filter().index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(SelectedRow(), 3);
+    window->Action(1006)->trigger(); // Delete Weapon
+    EXPECT_EQ(ListNames(), (Names_t{u"StockA", u"StockB", u"Mk 82"}));
+    EXPECT_EQ(window->UndoAction()->text(), QStringLiteral("Undo Delete mk 84"));
+    window->Action(1016)->trigger(); // Copy Weapon: of the weapon now selected, Mk 82
+    EXPECT_EQ(ListNames().back(), u"Copy of Mk 82");
+    window->Action(1018)->trigger(); // Up 10: off while filtered
+    EXPECT_EQ(ListNames(), (Names_t{u"StockA", u"StockB", u"Mk 82", u"Copy of Mk 82"}));
+
+    // The row a filter hides is never the one a command acts on.
+    window->FilterText()->setText(QStringLiteral("zz"));
+    EXPECT_EQ(SelectedRow(), -1);
+    EXPECT_EQ(doc->Selection(), -1);
+    window->Action(1006)->trigger();
+    EXPECT_EQ(ListNames().size(), 4u);
+}
+
+// The State column and the bold rows: stock, changed and new weapons.
+TEST_F(MainWindowTest, TheStateColumnNamesStockChangedAndNewRows) {
+    InstallGame(2);
+    ws.list.Append(weapons::CopyRecord(*ws.stock.At(0)));
+    auto changed = weapons::CopyRecord(*ws.stock.At(1));
+    changed->common.Mass += 1.0f;
+    ws.list.Append(std::move(changed));
+    Open(1); // appends WA, new
+    const QAbstractItemModel& model = window->Model();
+    const int state = toolkit::WeaponTableModel::kStateColumn;
+    EXPECT_EQ(model.data(model.index(0, state)).toString(), QStringLiteral("Stock"));
+    EXPECT_EQ(model.data(model.index(1, state)).toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(model.data(model.index(2, state)).toString(), QStringLiteral("New"));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::FontRole).isValid());
+    EXPECT_TRUE(model.data(model.index(1, 0), Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model.data(model.index(2, 3), Qt::FontRole).value<QFont>().bold());
+
+    // Revert to Stock asks first, then is one undo step.
+    window->View()->setFocus();
+    window->View()->selectionModel()->setCurrentIndex(
+        window->Filter().index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(window->Action(editor::MainWindow::kRevertCommand)->isEnabled());
+    prompts.QueueAnswer(framework::kAnswerNo);
+    window->Action(editor::MainWindow::kRevertCommand)->trigger();
+    EXPECT_EQ(model.data(model.index(1, state)).toString(), QStringLiteral("Changed"));
+    prompts.QueueAnswer(framework::kAnswerYes);
+    window->Action(editor::MainWindow::kRevertCommand)->trigger();
+    EXPECT_EQ(model.data(model.index(1, state)).toString(), QStringLiteral("Stock"));
+    EXPECT_EQ(weapons::RecordsEqual(ws.list.At(1), *ws.stock.At(1)), 1);
+    EXPECT_EQ(window->UndoAction()->text(), QStringLiteral("Undo Revert StockB to Stock"));
+    window->UndoAction()->trigger();
+    EXPECT_EQ(model.data(model.index(1, state)).toString(), QStringLiteral("Changed"));
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+// The menu bar carries every command with its shortcut; the buttons run the same actions.
+TEST_F(MainWindowTest, TheMenusCarryTheCommandsAndTheButtonsTheirActions) {
+    Open(2);
+    QStringList menus;
+    for (QAction* menu : window->menuBar()->actions())
+        menus << menu->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Weapon"),
+                                  QStringLiteral("View")}));
+    for (int id : {1002, 1005, 1016, 1006, 1007, 1018, 1009, 1020, 1012, 1014, 1228, 1011, 1229, 1013, 2}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(window->Action(id), nullptr);
+        EXPECT_EQ(window->Button(id)->text(), window->Action(id)->text());
+        EXPECT_EQ(window->Button(id)->toolTip(), window->Action(id)->toolTip());
+        EXPECT_FALSE(window->Action(id)->toolTip().isEmpty());
+    }
+    EXPECT_EQ(window->Action(1016)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(window->RedoAction()->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    QSignalSpy triggered(window->Action(1016), &QAction::triggered);
+    Click(1016);
+    EXPECT_EQ(triggered.size(), 1);
+}
+
+// Preview Save lists the plan of the save, and its Save button carries out that same plan: every
+// file it said it would write is there afterwards, and the window is saved.
+TEST_F(MainWindowTest, ThePreviewListsThePlanAndItsSaveCarriesItOut) {
+    InstallGame(2);
+    Open(3, true); // WA, WB, WC: new weapons; the stock weapons are missing from the list
+    struct Row {
+        QString what, file, weapon;
+    };
+    std::vector<Row> rows;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<editor::SavePreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        const auto* tree = preview->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = tree->topLevelItem(i);
+            rows.push_back({item->text(0), item->text(1), item->text(2)});
+        }
+        preview->accept();
+    });
+    window->Action(editor::MainWindow::kPreviewCommand)->trigger();
+    ASSERT_FALSE(rows.empty());
+    int writes = 0;
+    for (const Row& row : rows) {
+        if (row.what != QStringLiteral("Write"))
+            continue;
+        ++writes;
+        const std::string file = QString(row.file).replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(std::filesystem::exists(tmp.Path() / Weapons("Campaign") / file)) << file;
+    }
+    EXPECT_EQ(writes, 1 + 3 * 2) << "the list file, then each weapon's two files";
+    EXPECT_EQ(rows.front().what, QStringLiteral("Create folder"));
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 } // namespace

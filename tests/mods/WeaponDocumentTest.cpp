@@ -48,8 +48,13 @@ protected:
         settings.settingsFilePath = tmp.Internal("user/settings.INI");
         settings.importDirectory = settings.saveAsDirectory = settings.openDirectory = tmp.Internal("user");
         doc.emplace(ws, settings);
+        if (modified) {
+            // A real edit: the flag is the document's own and follows its changes.
+            auto edited = weapons::CopyRecord(doc->At(0));
+            edited->common.Mass += 1.0f;
+            doc->ReplaceRecord(0, std::move(edited));
+        }
         doc->Select(selected);
-        doc->Prompt().SetModified(modified);
         return *doc;
     }
     Names_t ListNames() const { return Names(ws.list); }
@@ -146,7 +151,7 @@ TEST_F(WeaponDocumentTest, MovesStepAndStopAtTheEnds) {
         ws.list.Free();
         auto& d = Make(kTen, c.selected);
         const weapons::WeaponRecord* moved = c.selected >= 0 ? &d.At(c.selected) : nullptr;
-        const ListChange change = c.up ? d.MoveUp(c.steps) : d.MoveDown(c.steps);
+        const ListChange change = c.up ? d.MoveUp(c.selected, c.steps) : d.MoveDown(c.selected, c.steps);
         Check(change, c.expect);
         if (moved && change.kind == Kind::Moved) {
             EXPECT_EQ(&d.At(change.to), moved) << "the record moves, it is not copied";
@@ -168,29 +173,37 @@ TEST_F(WeaponDocumentTest, DeleteCopyAndNewOnOneRow) {
         {"delete the last row selects the new last row",
          {u"A", u"B", u"C"},
          2,
-         [](auto& d) { return d.Delete(); },
+         [](auto& d) { return d.Delete(d.Selection()); },
          {{u"A", u"B"}, 1, true, Kind::Removed, 2, 1}},
         {"delete in the middle keeps the row number",
          {u"A", u"B", u"C"},
          1,
-         [](auto& d) { return d.Delete(); },
+         [](auto& d) { return d.Delete(d.Selection()); },
          {{u"A", u"C"}, 1, true, Kind::Removed, 1, 1}},
         {"delete the only row leaves no selection",
          {u"A"},
          0,
-         [](auto& d) { return d.Delete(); },
+         [](auto& d) { return d.Delete(d.Selection()); },
          {{}, -1, true, Kind::Removed, 0, 1}},
-        {"delete on an empty list", {}, -1, [](auto& d) { return d.Delete(); }, {{}, -1, false, Kind::None}},
-        {"copy on an empty list", {}, -1, [](auto& d) { return d.Copy(); }, {{}, -1, false, Kind::None}},
+        {"delete on an empty list",
+         {},
+         -1,
+         [](auto& d) { return d.Delete(d.Selection()); },
+         {{}, -1, false, Kind::None}},
+        {"copy on an empty list",
+         {},
+         -1,
+         [](auto& d) { return d.Copy(d.Selection()); },
+         {{}, -1, false, Kind::None}},
         {"copy appends and selects",
          {u"A", u"B"},
          0,
-         [](auto& d) { return d.Copy(); },
+         [](auto& d) { return d.Copy(d.Selection()); },
          {{u"A", u"B", u"Copy of A"}, 2, true, Kind::Inserted, 2, 1}},
         {"a 60-character name gives a copy of 63",
          {sixty},
          0,
-         [](auto& d) { return d.Copy(); },
+         [](auto& d) { return d.Copy(d.Selection()); },
          {{sixty, copyOfSixty}, 1, true, Kind::Inserted, 1, 1}},
         {"new appends and selects",
          {u"A", u"B"},
@@ -217,9 +230,8 @@ TEST_F(WeaponDocumentTest, DeleteCopyAndNewOnOneRow) {
 
 TEST_F(WeaponDocumentTest, CopyingTwiceGivesTwoWeaponsOfOneName) {
     auto& d = Make({u"X", u"Y"}, 0);
-    d.Copy();
-    d.Select(0);
-    d.Copy();
+    d.Copy(0);
+    d.Copy(0);
     EXPECT_EQ(ListNames(), (Names_t{u"X", u"Y", u"Copy of X", u"Copy of X"}));
     EXPECT_EQ(d.Selection(), 3);
 }
@@ -233,6 +245,91 @@ TEST_F(WeaponDocumentTest, ReplaceRecordChangesOnlyWhatDiffers) {
     edited->common.Mass = 321.0f;
     Check(d.ReplaceRecord(1, std::move(edited)), {{u"A", u"B"}, 1, true, Kind::Changed, 1, 1});
     EXPECT_FLOAT_EQ(d.At(1).common.Mass, 321.0f);
+}
+
+// Every command reports the records it took out of the list, and the inverse change, naming the
+// state it returns to, gives back the same list and clears the flag when that state was the saved one.
+TEST_F(WeaponDocumentTest, EachChangeReportsWhatItTookAndItsInverseRestoresTheState) {
+    auto& d = Make({u"A", u"B", u"C"}, 0);
+    const mods::ListState loaded = d.State();
+    auto names = [](const weapons::WeaponList& list) { return Names(list); };
+    struct Case {
+        const char* what;
+        std::function<ListChange()> run;
+        Names_t taken;
+        std::function<ListChange(ListChange&)> undo;
+    };
+    const Case cases[] = {
+        {"delete",
+         [&] { return d.Delete(1); },
+         {u"B"},
+         [&](ListChange& c) { return d.InsertRecords(1, std::move(c.taken), c.before); }},
+        {"edit",
+         [&] {
+             auto edited = weapons::CopyRecord(d.At(0));
+             edited->common.Mass = 5.0f;
+             return d.ReplaceRecord(0, std::move(edited));
+         },
+         {u"A"},
+         [&](ListChange& c) { return d.SwapRecord(0, c.taken.Take(0), c.before); }},
+        {"up 10",
+         [&] { return d.MoveUp(2, 10); },
+         {},
+         [&](ListChange& c) { return d.MoveRecord(c.to, c.first, c.before); }},
+        {"copy",
+         [&] { return d.Copy(2); },
+         {},
+         [&](ListChange& c) { return d.RemoveRecords(c.first, c.count, c.before); }},
+        {"delete all",
+         [&] { return d.DeleteAll(SaveAnswer::No); },
+         {u"A", u"B", u"C"},
+         [&](ListChange& c) { return d.ReplaceList(std::move(c.taken), 0, c.before); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const weapons::WeaponRecord before = d.At(0);
+        ListChange change = c.run();
+        EXPECT_NE(change.kind, Kind::None);
+        EXPECT_EQ(change.before, loaded);
+        EXPECT_NE(change.after, loaded);
+        EXPECT_TRUE(d.IsModified());
+        EXPECT_EQ(names(change.taken), c.taken);
+        const ListChange undone = c.undo(change);
+        EXPECT_EQ(ListNames(), (Names_t{u"A", u"B", u"C"}));
+        EXPECT_EQ(weapons::RecordsEqual(d.At(0), before), 1);
+        EXPECT_EQ(d.State(), loaded);
+        EXPECT_FALSE(d.IsModified());
+        EXPECT_FALSE(undone.modified);
+    }
+}
+
+TEST_F(WeaponDocumentTest, ASaveMovesTheCleanStateAndUndoingPastItModifies) {
+    InstallGame(2);
+    auto& d = Make({u"A", u"B"}, 0);
+    ListChange deleted = d.Delete(1);
+    ASSERT_TRUE(d.SaveToMod().Succeeded());
+    EXPECT_FALSE(d.IsModified());
+    EXPECT_FALSE(d.Prompt().IsModified());
+    const ListChange undone = d.InsertRecords(1, std::move(deleted.taken), deleted.before);
+    EXPECT_TRUE(d.IsModified());
+    EXPECT_TRUE(d.Prompt().IsModified()) << "the save question follows the document";
+    d.RemoveRecords(1, 1, deleted.after);
+    EXPECT_FALSE(d.IsModified());
+    EXPECT_EQ(undone.after, deleted.before);
+}
+
+TEST_F(WeaponDocumentTest, RevertToStockCopiesTheStockWeaponOfTheName) {
+    InstallGame(2);
+    auto& d = Make({u"stocka", u"Other"}, 0);
+    EXPECT_EQ(d.StateOf(0), mods::StockState::Changed) << "the name matches ignoring case";
+    EXPECT_EQ(d.StateOf(1), mods::StockState::New);
+    const ListChange reverted = d.RevertToStock(0);
+    EXPECT_EQ(reverted.kind, Kind::Changed);
+    EXPECT_EQ(weapons::RecordsEqual(d.At(0), *ws.stock.At(0)), 1);
+    EXPECT_EQ(d.StateOf(0), mods::StockState::Stock);
+    EXPECT_EQ(weapons::FieldText(reverted.taken.At(0).common.TypeName), u"stocka");
+    EXPECT_EQ(d.RevertToStock(0).kind, Kind::None) << "already stock";
+    EXPECT_EQ(d.RevertToStock(1).kind, Kind::None) << "no stock weapon of that name";
 }
 
 TEST_F(WeaponDocumentTest, QuestionsTakeTheCallersAnswer) {
@@ -327,20 +424,23 @@ TEST_F(WeaponDocumentTest, ImportMergeAddsOnlyNewNames) {
     Check(d.ImportMerge(file), {{u"A", u"C", u"B"}, 0, true, Kind::Inserted, 2, 1});
     EXPECT_EQ(d.Settings().importDirectory, tmp.Internal("lists"));
 
-    d.Prompt().SetModified(false);
+    // Importing it again adds nothing and changes nothing, not even the list's state.
+    const mods::ListState state = d.State();
     Check(d.ImportMerge(file), {{u"A", u"C", u"B"}, 0, true, Kind::None});
+    EXPECT_EQ(d.State(), state);
 
-    // A file with no weapon changes nothing, not even the flag.
-    d.Prompt().SetModified(false);
+    // On an unmodified list, a file with no new weapon or no weapon at all leaves it unmodified.
+    ws.list.Free();
+    auto& fresh = Make({u"A", u"B", u"C"}, 1);
+    Check(fresh.ImportMerge(file), {{u"A", u"B", u"C"}, 1, false, Kind::None});
     tmp.WriteFile("lists/none.ini", "[Other]\r\n");
-    Check(d.ImportMerge(tmp.Internal("lists/none.ini")), {{u"A", u"C", u"B"}, 0, false, Kind::None});
+    Check(fresh.ImportMerge(tmp.Internal("lists/none.ini")), {{u"A", u"B", u"C"}, 1, false, Kind::None});
 }
 
 TEST_F(WeaponDocumentTest, RestoreDefaultCopiesTheStockWeapons) {
     auto& d = Make({u"A"}, 0);
     Check(d.RestoreDefault(), {{}, -1, true, Kind::Reset});
     InstallGame(3);
-    d.Prompt().SetModified(false);
     Check(d.RestoreDefault(), {{u"StockA", u"StockB", u"StockC"}, -1, true, Kind::Reset});
     EXPECT_NE(&d.At(0), ws.stock.At(0)) << "the list holds copies";
 }

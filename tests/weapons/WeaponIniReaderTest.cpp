@@ -267,7 +267,8 @@ TEST(ReadWeaponTest, ReleaseAnimationIdIsStoredZeroBased) {
         const char16_t* value;
         std::int32_t stored;
     };
-    const Case cases[] = {{u"1", 0}, {u"3", 2}, {u"0", -1}, {u"-1", -2}, {u"-2147483648", 2147483647}};
+    // 0 or less is none, held as -1: the -1 the writer writes for none reads back as -1.
+    const Case cases[] = {{u"1", 0}, {u"3", 2}, {u"0", -1}, {u"-1", -1}, {u"-2147483648", -1}};
     for (const Case& c : cases) {
         auto r = ReadKeys({{u"WeaponDataType", u"1"}, {u"ReleaseAnimationID", c.value}});
         ASSERT_NE(r, nullptr);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "mods/WeaponDocument.h"
+
+#include <QUndoCommand>
+
+#include <functional>
+
+namespace sv2::editor {
+
+// One undo step for one command of the document. It is made from the change the command has
+// already made and keeps the records that are out of the list (those the command removed or
+// replaced; after an undo, those the undo took out), so undo and redo put back exactly what was
+// there, and each names the list state it returns to, so the modified flag follows. The first
+// redo, when the step is pushed, does nothing: the command has run.
+class ListUndoStep final : public QUndoCommand {
+public:
+    // Told every change an undo or redo makes, with the selection it leaves.
+    using ShowChange = std::function<void(const mods::ListChange&)>;
+
+    ListUndoStep(mods::WeaponDocument& document, mods::ListChange change, int selectionBefore,
+                 const QString& text, ShowChange show);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    void Finish(mods::ListChange change, int selection);
+
+    mods::WeaponDocument& m_document;
+    mods::ListChange::Kind m_kind;
+    int m_first;
+    int m_count;
+    int m_to;
+    int m_selectionBefore;
+    int m_selectionAfter;
+    mods::ListState m_before;
+    mods::ListState m_after;
+    weapons::WeaponList m_records;
+    ShowChange m_show;
+    bool m_pushed = false;
+};
+
+} // namespace sv2::editor

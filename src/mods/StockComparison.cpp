@@ -1,0 +1,112 @@
+#include "mods/StockComparison.h"
+
+#include "platform/CaseFolding.h"
+#include "weapons/WeaponArray.h"
+
+#include <bit>
+#include <cstring>
+
+namespace sv2::mods {
+
+namespace {
+
+// FNV-1a over the upper-cased units of the name: equal names ignoring case hash alike.
+std::uint64_t NameHash(std::u16string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t c : name) {
+        // ASCII, most names, needs no table.
+        const char16_t folded = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c)
+                                         : platform::ToUpperChar(c);
+        hash = (hash ^ folded) * 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::u16string_view StockStateText(StockState state) {
+    switch (state) {
+    case StockState::Stock:
+        return u"Stock";
+    case StockState::Changed:
+        return u"Changed";
+    case StockState::New:
+        return u"New";
+    }
+    return {};
+}
+
+std::string_view StockStateKey(StockState state) {
+    switch (state) {
+    case StockState::Stock:
+        return "stock";
+    case StockState::Changed:
+        return "changed";
+    case StockState::New:
+        return "new";
+    }
+    return {};
+}
+
+StockComparison::StockComparison(const weapons::WeaponArray& stock) {
+    const std::size_t size = std::bit_ceil(static_cast<std::size_t>(stock.Count()) * 2 + 2);
+    m_slots.assign(size, -1);
+    m_mask = size - 1;
+    m_records.reserve(static_cast<std::size_t>(stock.Count()));
+    for (const auto& record : stock.Records()) {
+        if (!record)
+            continue;
+        const std::u16string_view name = weapons::FieldText(record->common.TypeName);
+        if (Find(name))
+            continue; // the first stock weapon of a name counts
+        const std::uint64_t hash = NameHash(name);
+        std::size_t slot = hash & m_mask;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = static_cast<std::int32_t>(m_records.size());
+        m_records.push_back(record.get());
+        m_hashes.push_back(hash);
+    }
+}
+
+const weapons::WeaponRecord* StockComparison::Find(std::u16string_view name) const {
+    if (m_slots.empty())
+        return nullptr;
+    const std::uint64_t hash = NameHash(name);
+    for (std::size_t slot = hash & m_mask; m_slots[slot] >= 0; slot = (slot + 1) & m_mask) {
+        const auto at = static_cast<std::size_t>(m_slots[slot]);
+        if (m_hashes[at] != hash)
+            continue;
+        const weapons::WeaponRecord* record = m_records[at];
+        const std::u16string_view stockName = weapons::FieldText(record->common.TypeName);
+        // Most names are spelt as in stock: the exact test is a plain compare.
+        if (stockName == name || platform::EqualsNoCase(stockName, name))
+            return record;
+    }
+    return nullptr;
+}
+
+StockState StockComparison::StateOf(const weapons::WeaponRecord& record) const {
+    const weapons::WeaponRecord* stock = StockOf(record);
+    if (!stock)
+        return StockState::New;
+    return Same(record, *stock) ? StockState::Stock : StockState::Changed;
+}
+
+bool StockComparison::Same(const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
+    return weapons::RecordsEqual(a, b) == 1;
+}
+
+std::vector<const weapons::FieldDescriptor*>
+StockComparison::DifferingFields(const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
+    std::vector<const weapons::FieldDescriptor*> fields;
+    const bool sameType = a.Type() == b.Type();
+    for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type())) {
+        if (!sameType ||
+            std::memcmp(a.bytes + field.offset, b.bytes + field.offset, weapons::FieldWidth(field)) != 0)
+            fields.push_back(&field);
+    }
+    return fields;
+}
+
+} // namespace sv2::mods

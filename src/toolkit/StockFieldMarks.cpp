@@ -1,0 +1,159 @@
+#include "toolkit/StockFieldMarks.h"
+
+#include "dialogs/EditDialogs.h"
+#include "toolkit/EditDialogWindow.h"
+#include "toolkit/QtText.h"
+#include "weapons/WeaponRecord.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sv2::toolkit {
+
+namespace {
+
+std::size_t Width(const dialogs::FieldRef& field) {
+    switch (field.kind) {
+    case weapons::FieldKind::Int16:
+        return 2;
+    case weapons::FieldKind::Text:
+        return std::size_t{field.count} * 2;
+    default:
+        return 4;
+    }
+}
+
+// True when the field a control feeds holds other values in the two records: a check box's bit,
+// a text up to its terminator, or the field's bytes.
+bool Differs(const dialogs::FieldRef& field, const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
+    if (field.offset + Width(field) > sizeof a.bytes)
+        return false;
+    if (field.bit != 0) {
+        std::uint32_t x = 0, y = 0;
+        std::memcpy(&x, a.bytes + field.offset, sizeof x);
+        std::memcpy(&y, b.bytes + field.offset, sizeof y);
+        return (x & field.bit) != (y & field.bit);
+    }
+    if (field.kind == weapons::FieldKind::Text) {
+        const auto* x = reinterpret_cast<const char16_t*>(a.bytes + field.offset);
+        const auto* y = reinterpret_cast<const char16_t*>(b.bytes + field.offset);
+        for (std::size_t i = 0; i < field.count; ++i) {
+            if (x[i] != y[i])
+                return true;
+            if (x[i] == u'\0')
+                return false;
+        }
+        return false;
+    }
+    return std::memcmp(a.bytes + field.offset, b.bytes + field.offset, Width(field)) != 0;
+}
+
+} // namespace
+
+StockFieldMarks::StockFieldMarks(EditDialogWindow& window, dialogs::EditDialog& dialog,
+                                 const weapons::WeaponRecord& edited, const weapons::WeaponRecord& stock)
+    : QObject(&window), m_window(window), m_dialog(dialog),
+      m_stockDialog(dialogs::MakeEditDialog(stock.Type())) {
+    if (!m_stockDialog || stock.Type() != edited.Type())
+        return;
+    m_stockDialog->LoadFromRecord(stock);
+    for (const dialogs::ControlSpec* control : dialog.Template().Controls()) {
+        if (control->field.Present() && m_window.Control(control->id) &&
+            Differs(control->field, edited, stock))
+            Mark(control->id);
+    }
+}
+
+StockFieldMarks::~StockFieldMarks() = default;
+
+void StockFieldMarks::Mark(int id) {
+    const dialogs::ControlSpec* control = m_dialog.Template().Find(id);
+    QWidget* widget = m_window.Control(id);
+    const dialogs::DialogValues& stock = m_stockDialog->Values();
+    QString shown;
+    switch (control->kind) {
+    case dialogs::ControlKind::Check:
+        shown = stock.Checked(id) ? tr("checked") : tr("not checked");
+        break;
+    case dialogs::ControlKind::List: {
+        const int index = stock.State(id);
+        shown = index >= 0 && static_cast<std::size_t>(index) < control->entries.size()
+                    ? ToQString(control->entries[static_cast<std::size_t>(index)])
+                    : tr("none");
+        break;
+    }
+    default:
+        shown = QStringLiteral("\"%1\"").arg(ToQString(stock.Text(id)));
+        break;
+    }
+    QFont bold = widget->font();
+    bold.setBold(true);
+    widget->setFont(bold);
+    widget->setProperty("stockValue", shown);
+    widget->setToolTip(
+        tr("Differs from the stock weapon, whose value is %1. Right-click to revert it.").arg(shown));
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this, [this, id, widget](const QPoint& at) {
+        std::unique_ptr<QMenu> menu;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            menu.reset(edit->createStandardContextMenu());
+        else
+            menu = std::make_unique<QMenu>();
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        QAction* revert = menu->addAction(tr("Revert to Stock"));
+        revert->setEnabled(std::find(m_marked.begin(), m_marked.end(), id) != m_marked.end());
+        if (menu->exec(widget->mapToGlobal(at)) == revert)
+            RevertToStock(id);
+    });
+    m_marked.push_back(id);
+}
+
+void StockFieldMarks::RevertToStock(int id) {
+    const auto it = std::find(m_marked.begin(), m_marked.end(), id);
+    if (it == m_marked.end())
+        return;
+    const dialogs::ControlSpec* control = m_dialog.Template().Find(id);
+    const dialogs::DialogValues& stock = m_stockDialog->Values();
+    dialogs::DialogValues& values = m_dialog.Values();
+    switch (control->kind) {
+    case dialogs::ControlKind::Check:
+    case dialogs::ControlKind::List:
+        values.SetState(id, stock.State(id));
+        break;
+    case dialogs::ControlKind::Text:
+        values.SetText(id, stock.Text(id));
+        break;
+    case dialogs::ControlKind::Number:
+    case dialogs::ControlKind::Integer: {
+        // The stock record's exact value stays behind the box, as when the dialog loads it, so
+        // that OK stores it bit for bit rather than the number the box shows.
+        const QString text = ToQString(stock.Text(id));
+        const auto keptFloat = stock.KeptFloat(id);
+        const auto kept = stock.Kept(id);
+        if (control->kind == dialogs::ControlKind::Number && keptFloat)
+            values.ShowNumber(id, text.toFloat(), *keptFloat);
+        else if (control->field.kind == weapons::FieldKind::Float && keptFloat)
+            values.ShowInteger(id, text.toLongLong(), *keptFloat);
+        else if (kept)
+            values.ShowInteger(id, text.toLongLong(), *kept);
+        else
+            values.SetText(id, stock.Text(id));
+        break;
+    }
+    }
+    m_marked.erase(it);
+    QWidget* widget = m_window.Control(id);
+    QFont font = widget->font();
+    font.setBold(false);
+    widget->setFont(font);
+    widget->setToolTip(tr("The stock weapon's value"));
+    m_window.ShowValues();
+}
+
+} // namespace sv2::toolkit

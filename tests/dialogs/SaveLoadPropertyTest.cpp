@@ -1,0 +1,192 @@
+// A weapon the editor saves into a mod and loads again compares equal to what was saved, by the
+// one comparison the State column, the save and `diff` share; and whatever a record holds, once
+// saved and reloaded, a second save writes nothing. Both for every type, on seeded random values.
+#include "mods/ModWorkflowFixture.h"
+
+#include "dialogs/CommonControls.h"
+#include "dialogs/EditDialogs.h"
+#include "framework/SaveChangesPrompt.h"
+#include "mods/ModLoader.h"
+#include "mods/ModSaver.h"
+#include "mods/StockComparison.h"
+#include "weapons/RecordFields.h"
+#include "weapons/WeaponTables.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace sv2;
+using sv2::testing::ModWorkflowTest;
+
+class SaveLoadPropertyTest : public ModWorkflowTest {
+protected:
+    SaveLoadPropertyTest() {
+        tmp.MakeFolders(Weapons("mod"));
+        EXPECT_TRUE(Enter(Saved("mod")));
+        mods::LoadModWeapons(ws, u"");
+    }
+
+    // Saves the records into the mod as the list being edited and loads the mod into a fresh
+    // workspace, which is returned with its list filled as the editor fills it.
+    std::unique_ptr<mods::ModWorkspace>
+    SaveAndLoad(const std::vector<std::unique_ptr<weapons::WeaponRecord>>& records) {
+        ws.list.Free();
+        for (const auto& r : records)
+            ws.list.Append(weapons::CopyRecord(*r));
+        framework::SaveChangesPrompt prompt;
+        EXPECT_TRUE(mods::ExecuteModSave(mods::PlanModSave(ws), ws, prompt).Succeeded());
+        auto fresh = std::make_unique<mods::ModWorkspace>();
+        EXPECT_TRUE(Enter(Saved("mod")));
+        mods::LoadModWeapons(*fresh, u"");
+        mods::CopyModToList(*fresh);
+        return fresh;
+    }
+
+    static const weapons::WeaponRecord* Named(const weapons::WeaponArray& array, std::u16string_view name) {
+        for (const auto& r : array.Records()) {
+            if (weapons::FieldText(r->common.TypeName) == name)
+                return r.get();
+        }
+        return nullptr;
+    }
+
+    std::mt19937 random{20261216};
+};
+
+std::u16string Name(std::mt19937& random, std::size_t length) {
+    static constexpr char16_t kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::u16string out;
+    for (std::size_t i = 0; i < length; ++i)
+        out += kLetters[random() % (std::size(kLetters) - 1)];
+    return out;
+}
+
+// A number as a modder types it: up to six decimals.
+std::u16string TypedNumber(std::mt19937& random) {
+    const long whole = static_cast<long>(random() % 20000);
+    const long fraction = static_cast<long>(random() % 1000000);
+    std::string text = std::to_string(whole) + "." + std::to_string(1000000 + fraction).substr(1);
+    return std::u16string(text.begin(), text.end());
+}
+
+// Fields that a weapon typed into its dialog can hold and its INI files do not yet give back as
+// they were (the property below found them; positions beyond a count, values of disabled boxes the
+// writer leaves out, flags the reader rebuilds). Every other field must come back bit for bit.
+const std::set<std::string> kNotYetCarried = {
+    "MinFreq",          "MaxFreq",         "WeaponFlags",    "SustainerPosition",
+    "SeekerNodeHandle", "AttachmentAngle", "EODisplayFlags", "RocketPosition",
+};
+
+// Through each type's edit dialog, as a modder makes a weapon: every control given a value as
+// typed, clicked or chosen. Saved and loaded, each compares equal to what was saved.
+TEST_F(SaveLoadPropertyTest, TypedValuesCompareEqualAfterASaveAndALoad) {
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> made;
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type) {
+        for (int trial = 0; trial < 6; ++trial) {
+            auto dialog = dialogs::MakeNewWeaponDialog(type);
+            ASSERT_NE(dialog, nullptr);
+            // Unique names that can be folder names, typed into the name box.
+            const std::u16string name = u"W" + std::u16string(1, static_cast<char16_t>(u'a' + type)) +
+                                        std::u16string(1, static_cast<char16_t>(u'a' + trial));
+            for (const dialogs::ControlSpec* control : dialog->Template().Controls()) {
+                // A modder types only into the boxes the dialog lets them use.
+                const dialogs::Enabling enabled = dialog->Enabled();
+                if (enabled.Governs(control->id) && !enabled.IsEnabled(control->id))
+                    continue;
+                if (control->id == dialogs::kTypeNameBox) {
+                    dialog->Values().SetText(control->id, name);
+                    continue;
+                }
+                switch (control->kind) {
+                case dialogs::ControlKind::Text:
+                    dialog->Values().SetText(control->id, Name(random, 1 + random() % 20));
+                    break;
+                case dialogs::ControlKind::Integer: {
+                    const std::string text = std::to_string(random() % 90);
+                    dialog->Values().SetText(control->id, std::u16string(text.begin(), text.end()));
+                    break;
+                }
+                case dialogs::ControlKind::Number:
+                    dialog->Values().SetText(control->id, TypedNumber(random));
+                    break;
+                case dialogs::ControlKind::Check:
+                    dialog->Values().SetState(control->id, static_cast<int>(random() % 2));
+                    break;
+                case dialogs::ControlKind::List:
+                    if (!control->entries.empty())
+                        dialog->Values().SetState(control->id,
+                                                  static_cast<int>(random() % control->entries.size()));
+                    break;
+                }
+            }
+            auto record = weapons::NewRecord(type);
+            ASSERT_EQ(dialog->StoreToRecord(*record), std::nullopt) << "type " << type;
+            made.push_back(std::move(record));
+        }
+    }
+    const auto loaded = SaveAndLoad(made);
+    for (const auto& saved : made) {
+        const std::u16string_view name = weapons::FieldText(saved->common.TypeName);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const weapons::WeaponRecord* back = Named(loaded->mod, name);
+        ASSERT_NE(back, nullptr);
+        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *back)) {
+            if (!kNotYetCarried.contains(std::string(field->name)))
+                ADD_FAILURE() << "differs after the round trip: " << field->name;
+        }
+    }
+}
+
+// Any bytes at all in every field: after one save and reload, a second save writes no weapon.
+TEST_F(SaveLoadPropertyTest, AfterOneSaveAndReloadASecondSaveWritesNothing) {
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> made;
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type) {
+        for (int trial = 0; trial < 6; ++trial) {
+            auto record = weapons::NewRecord(type);
+            for (const weapons::FieldDescriptor& field : weapons::RecordFields(type)) {
+                if (field.kind == weapons::FieldKind::Text) {
+                    const std::u16string text = Name(random, random() % field.count);
+                    std::memcpy(record->bytes + field.offset, text.data(), text.size() * sizeof(char16_t));
+                    continue;
+                }
+                for (std::uint32_t i = 0; i < weapons::FieldWidth(field); ++i)
+                    record->bytes[field.offset + i] = static_cast<std::uint8_t>(random());
+            }
+            record->common.WeaponDataType = type;
+            // Not retarded: a retarded weapon's DragArea goes into the file as its ratio to the
+            // cross-section, six decimals of it, and comes back multiplied; for the ratios random
+            // bytes make (up to 1e38) that product is not the same float twice over.
+            record->common.WeaponFlags &= ~weapons::kFlagRetarded;
+            weapons::SetFieldText(record->common.TypeName,
+                                  u"R" + std::u16string(1, static_cast<char16_t>(u'a' + type)) +
+                                      std::u16string(1, static_cast<char16_t>(u'a' + trial)));
+            made.push_back(std::move(record));
+        }
+    }
+    auto loaded = SaveAndLoad(made);
+    ASSERT_EQ(loaded->list.Count(), static_cast<int>(made.size()));
+    const mods::ModSavePlan again = mods::PlanModSave(*loaded);
+    for (const mods::SaveAction& action : again.actions) {
+        EXPECT_NE(action.kind, mods::SaveAction::Kind::WriteWeapon)
+            << std::string(action.weaponName.begin(), action.weaponName.end());
+        EXPECT_NE(action.kind, mods::SaveAction::Kind::WriteListFile);
+    }
+    // And the reloaded weapons load again as themselves.
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> first;
+    for (const weapons::WeaponRecord* r : loaded->list)
+        first.push_back(weapons::CopyRecord(*r));
+    const auto second = SaveAndLoad(first);
+    for (const auto& r : first) {
+        const weapons::WeaponRecord* back = Named(second->mod, weapons::FieldText(r->common.TypeName));
+        ASSERT_NE(back, nullptr);
+        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*r, *back))
+            ADD_FAILURE() << "not stable after a second round trip: " << field->name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The marks of an edit dialog against the stock weapon: the boxes whose field differs are bold
+// with the stock value in their tooltip, and "Revert to Stock" gives back the stock record's exact
+// value, so that OK then stores a record equal to stock.
+#include "dialogs/DialogTestSupport.h"
+
+#include "dialogs/CommonControls.h"
+#include "toolkit/EditDialogWindow.h"
+#include "toolkit/StockFieldMarks.h"
+
+#include <QLineEdit>
+
+#include <cstring>
+
+namespace {
+
+using namespace sv2;
+
+TEST(StockFieldMarksTest, MarkTheBoxesThatDifferAndRevertThemExactly) {
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const auto stock = dialogs::testing::InventedWeapon(type);
+        auto edited = weapons::CopyRecord(*stock);
+        edited->common.Mass = stock->common.Mass + 1.5f;
+        weapons::SetFieldText(edited->common.FullName, u"A long form of another name");
+        auto dialog = dialogs::MakeEditDialog(type);
+        ASSERT_NE(dialog, nullptr);
+        dialog->LoadFromRecord(*edited);
+        toolkit::EditDialogWindow window(*dialog);
+        auto* marks = new toolkit::StockFieldMarks(window, *dialog, *edited, *stock);
+        EXPECT_EQ(marks->Marked(), (std::vector<int>{dialogs::kFullNameBox, dialogs::kMassBox}));
+        auto* mass = qobject_cast<QLineEdit*>(window.Control(dialogs::kMassBox));
+        ASSERT_NE(mass, nullptr);
+        EXPECT_TRUE(mass->font().bold());
+        auto stockDialog = dialogs::MakeEditDialog(type);
+        stockDialog->LoadFromRecord(*stock);
+        const QString stockMass =
+            QString::fromStdU16String(std::u16string(stockDialog->Values().Text(dialogs::kMassBox)));
+        EXPECT_TRUE(mass->toolTip().contains(stockMass)) << mass->toolTip().toStdString();
+        EXPECT_NE(mass->text(), stockMass);
+        EXPECT_FALSE(window.Control(dialogs::kTypeNameBox)->font().bold());
+
+        marks->RevertToStock(dialogs::kMassBox);
+        marks->RevertToStock(dialogs::kFullNameBox);
+        EXPECT_TRUE(marks->Marked().empty());
+        EXPECT_FALSE(mass->font().bold());
+        EXPECT_EQ(mass->text().toStdU16String(), dialog->Values().Text(dialogs::kMassBox));
+        auto stored = weapons::CopyRecord(*edited);
+        ASSERT_EQ(dialog->StoreToRecord(*stored), std::nullopt);
+        // The reverted fields hold the stock record's values bit for bit.
+        EXPECT_EQ(std::memcmp(&stored->common.Mass, &stock->common.Mass, sizeof(float)), 0);
+        EXPECT_EQ(weapons::FieldText(stored->common.FullName), weapons::FieldText(stock->common.FullName));
+    }
+}
+
+} // namespace
