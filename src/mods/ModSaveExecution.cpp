@@ -159,9 +159,14 @@ public:
             }
             m_created.push_back(make->path);
         }
-        if (platform::PathExists(m_weapons + u"\\" + std::u16string(kSaveJournalFile)))
-            return FailStaging(u"An earlier save of this mod could be neither finished nor undone; open the "
-                               u"saved game again to settle it before saving.");
+        if (platform::PathExists(m_weapons + u"\\" + std::u16string(kSaveJournalFile))) {
+            // Its staging folder is what finishes or undoes it: left exactly as it is.
+            m_outcome.failedFiles.emplace_back(kSaveJournalFile);
+            m_outcome.failures.emplace_back(
+                u"An earlier save of this mod could be neither finished nor undone; "
+                u"open the saved game again to settle it before saving.");
+            return false;
+        }
         if (!RemoveSaveStaging(m_weapons))
             return FailStaging(u"Unable to remove the folder " + std::u16string(kSaveStagingFolder) +
                                u" of an earlier save!");

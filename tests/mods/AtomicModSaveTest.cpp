@@ -395,6 +395,27 @@ TEST_F(AtomicModSaveTest, TheListingSettlesAnInterruptedSaveAndTheOpeningTellsIt
     EXPECT_NE(note.find(u" was finished"), std::u16string::npos) << platform::Utf16ToUtf8(note);
 }
 
+// A journal that cannot be read is neither carried out nor removed, and no save goes over it:
+// its staged files may be all that is left of the mod's new state.
+TEST_F(AtomicModSaveTest, ADamagedJournalIsLeftAloneAndStopsTheSave) {
+    BuildMod("mod");
+    tmp.MakeFolders(Weapons("mod") + "/.sv2-save");
+    tmp.WriteFile(Weapons("mod") + "/.sv2-save/f1", "staged");
+    tmp.WriteFile(Weapons("mod") + "/.sv2-save.journal", "sv2-weapons save journal 1\nP\t");
+    const Tree before = TreeOf("mod");
+    LoadAndEdit("mod");
+    EXPECT_NE(ws.recoveryNote.find(u" is damaged; an interrupted save of "), std::u16string::npos)
+        << platform::Utf16ToUtf8(ws.recoveryNote);
+    const mods::SaveOutcome outcome = Save();
+    EXPECT_FALSE(outcome.Succeeded());
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(
+        outcome.failures[0].rfind(u"An earlier save of this mod could be neither finished nor undone", 0),
+        0u);
+    EXPECT_TRUE(prompt.IsModified());
+    EXPECT_EQ(TreeOf("mod"), before);
+}
+
 TEST(SaveJournalTest, AJournalReadsBackAndOnlyWhole) {
     const std::vector<mods::JournalStep> steps = {
         {mods::JournalStep::Kind::TakeOut, u"Gun\\Gun.INI", u".sv2-save\\o1"},
