@@ -3,7 +3,8 @@
 // load's default pool, next to the plain cost of reading every file they touch once on one thread
 // (each load reports its time as a ratio of that read, measured in the same run: "xRead"); the
 // counts of the folder list for 50 saved games; and saving after 20 changes at 1,000 and 5,000
-// weapons, whose cost must grow no faster than the weapon count.
+// weapons, whose cost must grow no faster than the weapon count; and finishing the journal of a killed save,
+// next to the plain renames it makes.
 
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
@@ -12,9 +13,12 @@
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
 #include "mods/ModWorkspace.h"
+#include "mods/SaveJournal.h"
 #include "mods/SavedGameListing.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/HostPaths.h"
+#include "platform/TextEncoding.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponIniWriter.h"
 #include "weapons/WeaponList.h"
@@ -305,6 +309,79 @@ void BM_SaveToModFolder(benchmark::State& state) {
     state.counters["written"] = static_cast<double>(written);
 }
 BENCHMARK(BM_SaveToModFolder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The files and the journal a save killed just after writing its journal leaves: `count` staged
+// files, each to be put into a folder of its own.
+struct RenameSet {
+    fs::path weapons;
+    std::vector<mods::JournalStep> steps;
+};
+
+RenameSet MakeRenameSet(const std::string& name, int count) {
+    RenameSet set;
+    set.weapons = Env().root / name / "Objects" / "Weapons";
+    fs::create_directories(set.weapons / ".sv2-save");
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        fs::create_directories(set.weapons / ("W" + n));
+        std::ofstream(set.weapons / ".sv2-save" / ("f" + n)) << "staged " << n;
+        mods::JournalStep step;
+        step.kind = mods::JournalStep::Kind::PutIn;
+        step.from = platform::Utf8ToUtf16(".sv2-save\\f" + n);
+        step.to = platform::Utf8ToUtf16("W" + n + "\\W.INI");
+        set.steps.push_back(std::move(step));
+    }
+    return set;
+}
+
+// Puts the staged files back, with the journal, as the killed save left them.
+void ResetRenameSet(const RenameSet& set, bool withJournal) {
+    fs::create_directories(set.weapons / ".sv2-save");
+    for (std::size_t i = 0; i < set.steps.size(); ++i) {
+        const std::string n = std::to_string(i);
+        const fs::path placed = set.weapons / ("W" + n) / "W.INI";
+        if (fs::exists(placed))
+            fs::rename(placed, set.weapons / ".sv2-save" / ("f" + n));
+    }
+    if (withJournal) {
+        const std::vector<std::uint8_t> journal = mods::EncodeJournal(set.steps);
+        std::ofstream(set.weapons / ".sv2-save.journal", std::ios::binary)
+            .write(reinterpret_cast<const char*>(journal.data()),
+                   static_cast<std::streamsize>(journal.size()));
+    }
+}
+
+// The next opening finishing a journal of `count` renames: each step looked at, made, the
+// folders flushed and the staging folder removed.
+void BM_RecoverJournal(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const RenameSet set = MakeRenameSet("recover" + std::to_string(count), count);
+    const std::u16string weapons = platform::ToInternalPath(set.weapons.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetRenameSet(set, true);
+        state.ResumeTiming();
+        const mods::RecoveryResult result = mods::RecoverInterruptedSave(weapons);
+        if (result.kind != mods::RecoveryResult::Kind::Finished)
+            state.SkipWithError("recovery failed");
+    }
+}
+BENCHMARK(BM_RecoverJournal)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same renames made one after another, nothing else: what a recovery is measured against.
+void BM_PlainRenames(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const RenameSet set = MakeRenameSet("plain" + std::to_string(count), count);
+    const std::u16string weapons = platform::ToInternalPath(set.weapons.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetRenameSet(set, false);
+        state.ResumeTiming();
+        for (const mods::JournalStep& step : set.steps)
+            platform::RenameFile(weapons + u"\\" + step.from, weapons + u"\\" + step.to);
+    }
+}
+BENCHMARK(BM_PlainRenames)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

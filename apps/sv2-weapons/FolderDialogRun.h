@@ -60,6 +60,8 @@ public:
     // What the load of the opened mod passed over or could not read, one line each.
     void PrintLoadNotes() {
         const mods::ModWorkspace& workspace = m_selection.Workspace();
+        if (!workspace.recoveryNote.empty())
+            std::fprintf(stderr, "sv2-weapons: %s\n", platform::Utf16ToUtf8(workspace.recoveryNote).c_str());
         for (const auto& skipped : workspace.skippedFolders)
             std::fprintf(stderr, "sv2-weapons: skipped folder %s: %s\n",
                          platform::Utf16ToUtf8(skipped.name).c_str(),

@@ -30,6 +30,8 @@ int RunSavedGames(const Arguments& args) {
         std::fprintf(stderr, "sv2-weapons: skipped saved game %s: %s\n",
                      platform::Utf16ToUtf8(skipped.name).c_str(),
                      platform::Utf16ToUtf8(skipped.reason).c_str());
+    for (const auto& recovered : run.Selection().RecoveredSavedGames())
+        std::fprintf(stderr, "sv2-weapons: %s\n", platform::Utf16ToUtf8(recovered.reason).c_str());
     for (const mods::SavedGameRow& row : run.Selection().Rows())
         std::printf("%s\t%d\n", platform::Utf16ToUtf8(row.folderName).c_str(), row.weaponCount);
     return 0;

@@ -232,7 +232,8 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { UpdateStatus(); });
     connect(m_undo, &QUndoStack::indexChanged, this, [this] { SyncCleanState(); });
 
-    m_document.SetSaveProgress([this](int done, int total) { ShowSaveProgress(done, total); });
+    m_document.SetSaveProgress(
+        [this](int done, int total, mods::SaveStage stage) { ShowSaveProgress(done, total, stage); });
 
     resize(760, 560);
     RestoreLayout();
@@ -621,7 +622,7 @@ void MainWindow::UpdateStatus() {
     UpdateActions();
 }
 
-void MainWindow::ShowSaveProgress(int done, int total) {
+void MainWindow::ShowSaveProgress(int done, int total, mods::SaveStage stage) {
     if (done >= total) {
         m_saveProgress.reset();
         return;
@@ -636,6 +637,10 @@ void MainWindow::ShowSaveProgress(int done, int total) {
         m_saveProgress->setWindowModality(Qt::WindowModal);
         m_saveProgress->setMinimumDuration(500); // shown only when the save takes a while
     }
+    const QString name = toolkit::ToQString(m_document.SavedGameName());
+    m_saveProgress->setLabelText(stage == mods::SaveStage::Committing
+                                     ? tr("Putting the new files of %1 into place...").arg(name)
+                                     : tr("Saving the weapons of %1...").arg(name));
     m_saveProgress->setMaximum(total);
     m_saveProgress->setValue(done);
 }

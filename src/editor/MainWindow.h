@@ -120,8 +120,9 @@ private:
     void SyncCleanState();
     [[nodiscard]] QString WeaponNameAt(int row) const;
     // Follows a save into the mod folder: a progress dialog that shows itself only when the save
-    // takes a while, and goes when the save ends.
-    void ShowSaveProgress(int done, int total);
+    // takes a while, says whether the files are being written or put into place, and goes when
+    // the save ends.
+    void ShowSaveProgress(int done, int total, mods::SaveStage stage);
     void RestoreLayout();
     void SaveLayout() const;
 

@@ -9,6 +9,7 @@
 #include "platform/FileError.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     // Path(). The file is written beside the target and renamed over it, so a failed save leaves
     // the old file as it was. 1 when the file was written completely, else 0.
     int Save(std::u16string_view newPath = {});
+    // The bytes Save would write, for a caller that puts them on disk itself.
+    [[nodiscard]] std::vector<std::uint8_t> SavedBytes() const;
     // Frees every section and key and all text.
     void RemoveAllSections();
     // Removes all sections and loads Path() again. 1 when the file was loaded.
@@ -195,6 +198,8 @@ public:
 
 private:
     struct LoadContext;
+    // Hands the saved text to sink piece by piece; false as soon as sink returns false.
+    bool WriteText(const std::function<bool(const void* data, std::size_t size)>& sink) const;
     template <typename Ch> void ParseText(const Ch* begin, const Ch* end, LoadContext& ctx);
     enum class LoadOutcome { Loaded, Empty, Unreadable };
     // why receives the reason of an Unreadable outcome; it stays empty when the file is missing.

@@ -16,12 +16,19 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     ReadStockWeapons(m_workspace.stock);
     m_rows.clear();
     m_skippedSavedGames.clear();
+    m_recoveredSavedGames.clear();
     if (!m_savedGamesRoot.empty())
-        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames, countWeapons);
+        m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames, countWeapons,
+                                &m_recoveredSavedGames);
+    m_rowRecoveryNotes.assign(m_rows.size(), std::u16string());
 }
 
 int FolderSelection::CountRowWeapons(std::size_t row) const {
-    return row < m_rows.size() ? CountModWeapons(m_rows[row].modRoot, m_workspace.stock) : 0;
+    // Each row is counted by one thread at a time, and its note is read only once counting has
+    // stopped, so the notes need no lock.
+    return row < m_rows.size()
+               ? CountModWeapons(m_rows[row].modRoot, m_workspace.stock, 0, &m_rowRecoveryNotes[row])
+               : 0;
 }
 
 bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {
@@ -41,6 +48,15 @@ bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadPr
         return false;
     }
     m_workspace.savedGameName = std::u16string(folderName.substr(0, files::kMaxPath - 1));
+    // An interrupted save settled while the saved games were listed is told when the mod opens.
+    for (ModWorkspace::SkippedFolder& recovered : m_recoveredSavedGames) {
+        if (m_workspace.recoveryNote.empty() && recovered.name == folderName)
+            m_workspace.recoveryNote = recovered.reason;
+    }
+    for (std::size_t row = 0; row < m_rows.size() && row < m_rowRecoveryNotes.size(); ++row) {
+        if (m_workspace.recoveryNote.empty() && m_rows[row].folderName == folderName)
+            m_workspace.recoveryNote = m_rowRecoveryNotes[row];
+    }
     CopyModToList(m_workspace);
     return true;
 }
@@ -49,6 +65,7 @@ void FolderSelection::CloseSavedGame() {
     m_workspace.list.Free();
     m_workspace.mod.Free();
     m_workspace.modFromFolder.clear();
+    m_workspace.recoveryNote.clear();
     m_workspace.savedGameName.clear();
     m_workspace.modFolder.clear();
     m_workspace.modWeaponsFolder.clear();

@@ -38,6 +38,10 @@ public:
     [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& SkippedSavedGames() const {
         return m_skippedSavedGames;
     }
+    // The saved games whose interrupted save the listing settled, each with what was done.
+    [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& RecoveredSavedGames() const {
+        return m_recoveredSavedGames;
+    }
     [[nodiscard]] const GameFolderResult& Game() const { return m_game; }
     [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
     [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
@@ -59,6 +63,9 @@ private:
     std::u16string m_savedGamesRoot;
     std::vector<SavedGameRow> m_rows;
     std::vector<ModWorkspace::SkippedFolder> m_skippedSavedGames;
+    std::vector<ModWorkspace::SkippedFolder> m_recoveredSavedGames;
+    // What counting a row in the background settled, by row (see CountRowWeapons).
+    mutable std::vector<std::u16string> m_rowRecoveryNotes;
     bool m_started = false;
 };
 

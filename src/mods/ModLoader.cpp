@@ -6,6 +6,7 @@
 #include "mods/HostText.h"
 #include "mods/ModWorkspace.h"
 #include "mods/OrderedWork.h"
+#include "mods/SaveJournal.h"
 #include "mods/SavedGameListing.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
@@ -79,6 +80,9 @@ void NoteUnenterable(ModWorkspace& workspace, const std::u16string& path) {
 void NoteFolderReading(ModWorkspace& workspace, std::u16string_view folder,
                        const weapons::IniReadNotes& notes, bool loaded) {
     workspace.loadWarnings.insert(workspace.loadWarnings.end(), notes.warnings.begin(), notes.warnings.end());
+    if (!loaded && !notes.missingDataFile.empty())
+        workspace.skippedFolders.push_back(
+            {std::u16string(folder), u"its data file " + notes.missingDataFile + u" is missing"});
     if (notes.unreadFiles.empty())
         return;
     std::u16string folderPath;
@@ -120,6 +124,7 @@ namespace {
 
 // One weapon folder of a load, as the parallel steps fill it in listing order.
 struct FolderSlot {
+    bool bookkeeping = false; // the save's staging folder: never a weapon
     UnsafeNameReason unsafe = UnsafeNameReason::None;
     SubfolderWalk::Probe probe;
     SubfolderWalk::Entry entry = SubfolderWalk::Entry::CannotEnter;
@@ -145,6 +150,8 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
     workspace.loadWarnings.clear();
     workspace.unreadPaths.clear();
     workspace.unreadWeaponFolders.clear();
+    // A save that was killed is settled before anything is read, so the load sees one mod.
+    workspace.recoveryNote = RecoverInterruptedSave(workspace.modWeaponsFolder).message;
     WarnAboutCaseTwins(workspace, workspace.modFolder, u"Objects");
     WarnAboutCaseTwins(workspace, objects, u"Weapons");
 
@@ -182,12 +189,15 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
     RunInOrder(
         names.size(), threads,
         [&](std::size_t i) {
+            slots[i].bookkeeping = IsSaveBookkeepingName(names[i]);
+            if (slots[i].bookkeeping)
+                return;
             slots[i].unsafe = CheckWeaponFolderName(names[i]);
             if (slots[i].unsafe == UnsafeNameReason::None)
                 slots[i].probe = walk.ProbeSubfolder(names[i]);
         },
         [&](std::size_t i) {
-            if (slots[i].unsafe == UnsafeNameReason::None)
+            if (!slots[i].bookkeeping && slots[i].unsafe == UnsafeNameReason::None)
                 slots[i].entry = walk.Admit(slots[i].probe);
             return true;
         });
@@ -198,7 +208,8 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
         names.size(), threads,
         [&](std::size_t i) {
             FolderSlot& slot = slots[i];
-            if (slot.unsafe == UnsafeNameReason::None && slot.entry == SubfolderWalk::Entry::Entered)
+            if (!slot.bookkeeping && slot.unsafe == UnsafeNameReason::None &&
+                slot.entry == SubfolderWalk::Entry::Entered)
                 slot.record = weapons::ReadWeaponFolder(slot.probe.path, names[i], &slot.notes);
         },
         [&](std::size_t i) {
@@ -206,6 +217,8 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
                 return false;
             FolderSlot slot = std::move(slots[i]);
             const std::u16string& folder = names[i];
+            if (slot.bookkeeping)
+                return true;
             if (slot.unsafe != UnsafeNameReason::None) {
                 workspace.skippedFolders.push_back({folder, std::u16string(DescribeUnsafeName(slot.unsafe))});
                 return true;

@@ -23,84 +23,6 @@ namespace sv2::mods {
 
 namespace {
 
-constexpr std::u16string_view kWeaponDataSection = u"WeaponData";
-constexpr std::u16string_view kObjectFullNameKey = u"ObjectFullName";
-constexpr std::u16string_view kObjectDataFileKey = u"ObjectDataFile";
-// A message box holds at most 1023 characters; lists of names stop well before that.
-constexpr std::size_t kMessageBudget = 900;
-
-// Names shown in a box lose their control characters, so a name cannot fake lines of the message.
-std::u16string Printable(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out) {
-        if (c < 0x20 || c == 0x7F)
-            c = u'?';
-    }
-    return out;
-}
-
-// Joins lines until the budget is spent; the rest is summed up as "... and N more."
-std::u16string JoinLines(const std::vector<std::u16string>& lines) {
-    std::u16string text;
-    std::size_t shown = 0;
-    for (const std::u16string& line : lines) {
-        if (text.size() + line.size() + 1 > kMessageBudget)
-            break;
-        if (!text.empty())
-            text += u'\n';
-        text += line;
-        ++shown;
-    }
-    if (shown < lines.size()) {
-        text += u"\n... and ";
-        const std::string more = std::to_string(lines.size() - shown);
-        text.append(more.begin(), more.end());
-        text += u" more.";
-    }
-    return text;
-}
-
-void ReportSkipped(const SaveOutcome& outcome, framework::WindowHandle owner) {
-    if (outcome.skippedWeapons.empty())
-        return;
-    std::vector<std::u16string> lines;
-    lines.emplace_back(outcome.listFileWritten
-                           ? u"These weapons were not saved to weapon folders because their names cannot be "
-                             u"folder names; they are kept in WeaponData.dat:"
-                           : u"These weapons were not saved to weapon folders because their names cannot be "
-                             u"folder names:");
-    for (const SaveOutcome::Skipped& s : outcome.skippedWeapons) {
-        std::u16string line(u"\"");
-        line.append(Printable(s.name)).append(u"\": ").append(DescribeUnsafeName(s.reason));
-        lines.push_back(std::move(line));
-    }
-    framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
-}
-
-void ReportKept(const SaveOutcome& outcome, framework::WindowHandle owner) {
-    if (outcome.keptFiles.empty())
-        return;
-    std::vector<std::u16string> lines;
-    lines.emplace_back(
-        u"These files, or files they name, could not be read when the mod was loaded, so the save "
-        u"left them as they are; make them readable, reopen the mod and save again:");
-    for (const std::u16string& file : outcome.keptFiles)
-        lines.push_back(Printable(file));
-    framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
-}
-
-void ReportFailures(const SaveOutcome& outcome, framework::WindowHandle owner) {
-    if (outcome.failedFiles.empty())
-        return;
-    std::vector<std::u16string> lines;
-    for (const std::u16string& file : outcome.failedFiles) {
-        std::u16string line(u"Unable to create ");
-        line.append(Printable(file)).append(u" for writing!");
-        lines.push_back(std::move(line));
-    }
-    framework::ShowWarningBox(owner, kErrorCaption, u"%s", JoinLines(lines));
-}
-
 std::u16string Relative(std::u16string_view folder, std::u16string_view file) {
     std::u16string out;
     files::JoinPath(file, folder, out);
@@ -112,30 +34,6 @@ std::u16string Join(std::u16string_view folder, std::u16string_view name) {
     if (folder.empty() || name.empty() || !files::JoinPath(name, folder, out))
         return {};
     return out;
-}
-
-// Writes one weapon's main INI file and data file into its folder (which exists by now).
-bool WriteWeaponFiles(const SaveAction& action, const weapons::WeaponRecord& record, SaveOutcome& outcome) {
-    const std::u16string folder = action.shown.substr(0, action.shown.find_last_of(u'\\'));
-    bool ok = true;
-    ini::IniFile main;
-    main.Open(action.path);
-    main.SetString(kWeaponDataSection, kObjectFullNameKey, weapons::FieldText(record.common.FullName));
-    main.SetString(kWeaponDataSection, kObjectDataFileKey, WeaponDataFileName(action.weaponName));
-    main.MoveSectionToFront(kWeaponDataSection);
-    if (!main.Save()) {
-        outcome.failedFiles.push_back(action.shown);
-        ok = false;
-    }
-    main.Close();
-
-    weapons::WeaponList one;
-    one.Append(weapons::CopyRecord(record));
-    if (one.Empty() || !weapons::WriteWeaponIniFile(action.target, one)) {
-        outcome.failedFiles.push_back(Relative(folder, WeaponDataFileName(action.weaponName)));
-        ok = false;
-    }
-    return ok;
 }
 
 } // namespace
@@ -311,87 +209,6 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
         write.weapon = at;
     }
     return plan;
-}
-
-SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
-                           framework::SaveChangesPrompt& prompt, framework::WindowHandle owner,
-                           const SaveProgress& progress) {
-    const int total = static_cast<int>(plan.actions.size());
-    // The end is reported on every way out, before any message box, so that no progress display
-    // stands over an error box.
-    const auto finish = [&] {
-        if (progress)
-            progress(total, total);
-    };
-    SaveOutcome outcome;
-    outcome.listFileNeeded = plan.listFileNeeded;
-    outcome.skippedWeapons = plan.skippedWeapons;
-    outcome.keptFiles = plan.keptFiles;
-    if (!plan.usable) {
-        finish();
-        outcome.failedFiles.push_back(u"Objects\\Weapons");
-        ReportFailures(outcome, owner);
-        return outcome;
-    }
-    outcome.weaponsFolderReady = true;
-    std::unordered_set<std::u16string> failedFolders;
-    int done = 0;
-    for (const SaveAction& action : plan.actions) {
-        if (progress)
-            progress(done, total);
-        ++done;
-        switch (action.kind) {
-        case SaveAction::Kind::MakeFolder:
-            if (!files::MakeFolder(action.path) && !files::FolderExists(action.path)) {
-                if (action.weaponName.empty()) {
-                    // Without Objects\Weapons nothing else can be written.
-                    outcome.weaponsFolderReady = false;
-                    outcome.failedFiles.assign({u"Objects\\Weapons"});
-                    finish();
-                    ReportFailures(outcome, owner);
-                    return outcome;
-                }
-                failedFolders.insert(WeaponNameKey(action.weaponName));
-            }
-            break;
-        case SaveAction::Kind::RetireIni:
-            if (files::FileExists(action.target, files::kSourceDiskOnly))
-                files::DeleteFileAt(action.target);
-            if (files::MoveFileTo(action.target, action.path))
-                outcome.retiredFolders.push_back(action.weaponName);
-            break;
-        case SaveAction::Kind::WriteListFile:
-            outcome.listFileWritten = weapons::WriteWeaponListFile(action.path, workspace.list) == 1;
-            if (!outcome.listFileWritten)
-                outcome.failedFiles.push_back(action.shown);
-            break;
-        case SaveAction::Kind::DeleteFile:
-            files::DeleteFileAt(action.path);
-            break;
-        case SaveAction::Kind::WriteWeapon:
-            if (failedFolders.contains(WeaponNameKey(action.weaponName)) || action.path.empty() ||
-                action.target.empty()) {
-                outcome.failedFiles.push_back(action.shown);
-                break;
-            }
-            if (WriteWeaponFiles(action, workspace.list.At(action.weapon), outcome))
-                outcome.writtenWeapons.push_back(action.weaponName);
-            break;
-        }
-    }
-    finish();
-
-    ReportSkipped(outcome, owner);
-    ReportKept(outcome, owner);
-    ReportFailures(outcome, owner);
-    if (outcome.Succeeded())
-        prompt.SetModified(false);
-    return outcome;
-}
-
-SaveOutcome SaveToModFolder(ModWorkspace& workspace, framework::SaveChangesPrompt& prompt,
-                            framework::WindowHandle owner, const SaveProgress& progress) {
-    return ExecuteModSave(PlanModSave(workspace), workspace, prompt, owner, progress);
 }
 
 } // namespace sv2::mods

@@ -40,7 +40,13 @@ struct SaveOutcome {
     std::vector<std::u16string> retiredFolders; // folders whose INI file was retired
     std::vector<Skipped> skippedWeapons;        // changed weapons whose names cannot be folders
     std::vector<std::u16string> failedFiles;    // what could not be written, relative to Weapons
-    std::vector<std::u16string> keptFiles;      // unread at load, so left as they were
+    // One line per failure, naming the file or folder and the reason ("Unable to create
+    // Gun\Gun.INI for writing! (No space left on device)").
+    std::vector<std::u16string> failures;
+    // A commit that failed and could not be undone either: its journal stays, and the next
+    // opening of the saved game finishes or undoes it.
+    bool unsettled = false;
+    std::vector<std::u16string> keptFiles; // unread at load, so left as they were
 
     [[nodiscard]] bool Succeeded() const {
         return weaponsFolderReady && failedFiles.empty() && keptFiles.empty();
@@ -102,15 +108,24 @@ struct ModSavePlan {
 // The current directory is left as it was.
 ModSavePlan PlanModSave(const ModWorkspace& workspace);
 
-// Told (done, total) before each step of a save's plan, done counting the steps already taken, and
-// once more with done == total when the save ends, however it ends, so that a progress display
-// always closes. There is no cancelling: a save stopped half way would leave the mod neither as
-// it was nor as the list says.
-using SaveProgress = std::function<void(int done, int total)>;
+// The stage a save is in, for a progress display.
+enum class SaveStage {
+    Writing,    // the new files are written into the staging folder
+    Committing, // they are put into place, all at once or not at all
+};
 
-// Carries the plan out. Every file is written beside its target and renamed into place. Skipped
-// weapons are named in one message box; files that could not be written in one error box
-// ("ERROR!"), and the modified flag then stays set; otherwise it is cleared.
+// Told (done, total, stage) before each step of a save's plan is written, done counting the steps
+// already taken, then once before the commit (done == total - 1), and once more with done == total
+// when the save ends, however it ends, so that a progress display always closes. There is no
+// cancelling: what a save does is settled by its commit, which is over in a moment.
+using SaveProgress = std::function<void(int done, int total, SaveStage stage)>;
+
+// Carries the plan out, all or nothing (see SaveJournal.h): first, without changing anything, it
+// works out every file's contents and checks that each target may be written and that the disk
+// has room for them all; then it writes them into the staging folder and commits them. Afterwards
+// the mod is either exactly the plan's new mod or exactly as it was. Skipped weapons are named in
+// one message box; failures, each with its reason, in one error box ("ERROR!") that says the mod
+// was left as it was, and the modified flag then stays set; otherwise it is cleared.
 SaveOutcome ExecuteModSave(const ModSavePlan& plan, ModWorkspace& workspace,
                            framework::SaveChangesPrompt& prompt, framework::WindowHandle owner = nullptr,
                            const SaveProgress& progress = {});

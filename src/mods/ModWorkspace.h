@@ -37,6 +37,9 @@ struct ModWorkspace {
     // file, its data file or an include, could not be read (it is in unreadPaths). Their weapons
     // are unknown rather than gone, so a save keeps each folder as it is instead of retiring it.
     std::vector<std::u16string> unreadWeaponFolders;
+    // What the opening found of an interrupted save and did about it (finished or undone it), in
+    // one line; empty when there was none.
+    std::u16string recoveryNote;
 
     std::u16string savedGameName;    // the chosen saved-game folder's name
     std::u16string modFolder;        // the mod's root folder (internal path)

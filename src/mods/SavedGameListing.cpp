@@ -7,6 +7,7 @@
 #include "ini/IniFile.h"
 #include "mods/ModDirectory.h"
 #include "mods/OrderedWork.h"
+#include "mods/SaveJournal.h"
 #include "mods/SubfolderWalk.h"
 #include "mods/WeaponNameIndex.h"
 #include "mods/WeaponNameSafety.h"
@@ -63,7 +64,8 @@ struct CountSlot {
 
 } // namespace
 
-int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads) {
+int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads,
+                    std::u16string* recoveryNote) {
     if (threads == 0)
         threads = DefaultLoadThreads();
     int count = stock.Count();
@@ -74,6 +76,10 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
         !files::JoinPath(u"Weapons", objects, weaponsPath) ||
         !files::ResolveFolder(weaponsPath, weaponsFolder))
         return count;
+    // A save that was killed is settled first, so that the count is that of one mod.
+    std::u16string note = RecoverInterruptedSave(weaponsFolder).message;
+    if (recoveryNote != nullptr)
+        *recoveryNote = std::move(note);
     weapons::WeaponArray modList;
     std::u16string listFile;
     files::JoinPath(weapons::kWeaponListFileName, weaponsFolder, listFile);
@@ -121,8 +127,8 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
 
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
-                                         std::vector<ModWorkspace::SkippedFolder>* skipped,
-                                         bool countWeapons) {
+                                         std::vector<ModWorkspace::SkippedFolder>* skipped, bool countWeapons,
+                                         std::vector<ModWorkspace::SkippedFolder>* recovered) {
     std::vector<SavedGameRow> rows;
     std::u16string root;
     if (!files::ResolveFolder(savedGamesRoot, root))
@@ -152,7 +158,10 @@ std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                 SavedGameRow row;
                 row.folderName = folder;
                 row.modRoot = ModRootFolder(path, ReadModDirectory(options));
-                row.weaponCount = countWeapons ? CountModWeapons(row.modRoot, stock) : kNotCounted;
+                std::u16string note;
+                row.weaponCount = countWeapons ? CountModWeapons(row.modRoot, stock, 0, &note) : kNotCounted;
+                if (!note.empty() && recovered != nullptr)
+                    recovered->push_back({folder, std::move(note)});
                 rows.push_back(std::move(row));
             }
             options.Close();

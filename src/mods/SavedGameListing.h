@@ -49,8 +49,10 @@ std::u16string ModRootFolder(std::u16string_view savedGameFolder, std::u16string
 // internal path): the mod's own WeaponData.dat (disk only) or else the stock list, plus every
 // weapon folder whose weapon reads and is not in that list. The folders are read on `threads`
 // threads as LoadModWeapons reads them (0: DefaultLoadThreads); the count is the same for any
-// number. No current directory changes.
-int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads = 0);
+// number. No current directory changes. A save of the mod that was killed is settled first (see
+// SaveJournal.h); recoveryNote, when given, receives what was done.
+int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads = 0,
+                    std::u16string* recoveryNote = nullptr);
 
 // A weapon count not counted yet (see ListSavedGames).
 inline constexpr int kNotCounted = -1;
@@ -70,9 +72,12 @@ struct SavedGameRow {
 // link to a saved game listed already) is added to skipped, when given, with why, in listing
 // order. No current directory changes. Without countWeapons every count is kNotCounted, for
 // counting later (CountModWeapons of the row's modRoot): the list can then be shown at once.
+// Interrupted saves that the counting settled are added to recovered, when given: the saved game's
+// folder name with the line that tells what was done.
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,
                                          const weapons::WeaponArray& stock,
                                          std::vector<ModWorkspace::SkippedFolder>* skipped = nullptr,
-                                         bool countWeapons = true);
+                                         bool countWeapons = true,
+                                         std::vector<ModWorkspace::SkippedFolder>* recovered = nullptr);
 
 } // namespace sv2::mods

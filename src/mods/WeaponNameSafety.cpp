@@ -1,5 +1,7 @@
 #include "mods/WeaponNameSafety.h"
 
+#include "mods/SaveJournal.h"
+
 #include <array>
 
 namespace sv2::mods {
@@ -58,6 +60,8 @@ UnsafeNameReason CheckWeaponFolderName(std::u16string_view name) {
         return UnsafeNameReason::TrailingDotOrBlank;
     if (IsReservedDeviceName(name))
         return UnsafeNameReason::ReservedDevice;
+    if (IsSaveBookkeepingName(name))
+        return UnsafeNameReason::SaveBookkeeping;
     return UnsafeNameReason::None;
 }
 
@@ -77,6 +81,8 @@ std::u16string_view DescribeUnsafeName(UnsafeNameReason reason) {
         return u"the name ends in a dot or a blank";
     case UnsafeNameReason::ReservedDevice:
         return u"the name is a reserved device name";
+    case UnsafeNameReason::SaveBookkeeping:
+        return u"the name is kept for the editor's own use while saving";
     }
     return u"the name cannot be a folder name";
 }

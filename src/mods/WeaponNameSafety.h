@@ -12,7 +12,8 @@ enum class UnsafeNameReason {
     Separator,        // contains "\", "/" or ":"
     ControlCharacter, // contains a character below U+0020 or U+007F
     TrailingDotOrBlank,
-    ReservedDevice, // CON, PRN, AUX, NUL, COM0-9, LPT0-9, also with an extension (NUL.txt)
+    ReservedDevice,  // CON, PRN, AUX, NUL, COM0-9, LPT0-9, also with an extension (NUL.txt)
+    SaveBookkeeping, // the name of the staging folder or the journal of a save
 };
 
 // A weapon's `TypeName` comes from files anyone can share and becomes a folder and a file name in

@@ -79,6 +79,20 @@ std::string DescribeFileError(const FileError& error) {
     return std::string(error.writing ? "cannot be written: " : "cannot be read: ") + Reason(error.code);
 }
 
+std::string FileErrorReason(const FileError& error) {
+    switch (error.kind) {
+    case FileError::Kind::None:
+        return "No error";
+    case FileError::Kind::NotRegular:
+        return "Not a regular file";
+    case FileError::Kind::ReadOnly:
+        return "Read-only file";
+    case FileError::Kind::System:
+        break;
+    }
+    return std::strerror(error.code);
+}
+
 FileError SystemFileError(bool writing) {
     FileError error;
     error.kind = FileError::Kind::System;

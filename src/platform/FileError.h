@@ -28,6 +28,11 @@ struct FileError {
 // permission denied".
 std::string DescribeFileError(const FileError& error);
 
+// The reason alone, as the system words it, for the end of a message in parentheses:
+// "No space left on device", "Permission denied", "Read-only file system"; a file refused for its
+// own mode is "Read-only file", one refused for its type "Not a regular file".
+std::string FileErrorReason(const FileError& error);
+
 // The error of a failed system call, from errno.
 FileError SystemFileError(bool writing);
 

@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include "platform/HostPaths.h"
+#include "platform/SystemCalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ std::string NameOf(const std::string& host) {
 bool WriteAll(int fd, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
+        const ssize_t written = detail::WriteCall(fd, bytes, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -52,10 +53,10 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 }
 
 // Flushes the folder entry of a rename to the disk; best effort, some file systems refuse it.
-void SyncFolder(const std::string& folder) {
+void SyncHostFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        detail::SyncCall(fd);
         ::close(fd);
     }
 }
@@ -236,7 +237,7 @@ bool AtomicFileWriter::Open(std::u16string_view path) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string temp =
             folder + (folder == "/" ? "" : "/") + "." + NameOf(*target) + ".tmp-" + UniqueSuffix();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = detail::CreateCall(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -279,7 +280,7 @@ bool AtomicFileWriter::Commit() {
     if (m_fd < 0)
         return false;
     bool ok = !m_failed;
-    if (ok && ::fsync(m_fd) != 0) {
+    if (ok && detail::SyncCall(m_fd) != 0) {
         m_error = SystemFileError(true);
         ok = false;
     }
@@ -287,14 +288,14 @@ bool AtomicFileWriter::Commit() {
         m_error = SystemFileError(true);
         ok = false;
     }
-    if (ok && ::rename(m_tempHostPath.c_str(), m_targetHostPath.c_str()) != 0) {
+    if (ok && detail::RenameCall(m_tempHostPath.c_str(), m_targetHostPath.c_str()) != 0) {
         m_error = SystemFileError(true);
         ok = false;
     }
     if (!ok) {
-        ::unlink(m_tempHostPath.c_str());
+        detail::UnlinkCall(m_tempHostPath.c_str());
     } else {
-        SyncFolder(ParentOf(m_targetHostPath));
+        SyncHostFolder(ParentOf(m_targetHostPath));
     }
     m_tempHostPath.clear();
     m_targetHostPath.clear();
@@ -305,7 +306,7 @@ void AtomicFileWriter::Abort() {
     if (m_fd < 0)
         return;
     ::close(std::exchange(m_fd, -1));
-    ::unlink(m_tempHostPath.c_str());
+    detail::UnlinkCall(m_tempHostPath.c_str());
     m_tempHostPath.clear();
     m_targetHostPath.clear();
 }
@@ -330,6 +331,94 @@ bool WriteFileAtomically(std::u16string_view path, const std::function<bool(Atom
     if (error != nullptr)
         *error = writer.Error();
     return ok;
+}
+
+bool WriteNewFile(std::u16string_view path, std::span<const std::uint8_t> data, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    why = {};
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host) {
+        why = SystemError(ENOENT, true);
+        return false;
+    }
+    const int fd = detail::CreateCall(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = SystemFileError(true);
+        return false;
+    }
+    bool ok = data.empty() || WriteAll(fd, data.data(), data.size());
+    if (ok && detail::SyncCall(fd) != 0)
+        ok = false;
+    if (!ok)
+        why = SystemFileError(true);
+    if (::close(fd) != 0 && ok) {
+        why = SystemFileError(true);
+        ok = false;
+    }
+    if (!ok)
+        detail::UnlinkCall(host->c_str());
+    return ok;
+}
+
+bool SyncFolder(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    why = {};
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host) {
+        why = SystemError(ENOENT, true);
+        return false;
+    }
+    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemFileError(true);
+        return false;
+    }
+    bool ok = true;
+    if (detail::SyncCall(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        why = SystemFileError(true);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool SyncFileSystem(std::u16string_view path, FileError* error) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    why = {};
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host) {
+        why = SystemError(ENOENT, true);
+        return false;
+    }
+    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemFileError(true);
+        return false;
+    }
+    bool ok = true;
+    if (detail::SyncFileSystemCall(fd) != 0) {
+        why = SystemFileError(true);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+FileError CheckReplaceable(std::u16string_view path) {
+    const std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        return {};
+    struct stat st {};
+    if (::stat(host->c_str(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return SystemError(EISDIR, true);
+    if (!Replaceable(*host, st))
+        return ReadOnlyFile();
+    return {};
 }
 
 int OpenFileForReading(std::u16string_view path, std::int64_t* size, FileError* error) {
@@ -365,7 +454,7 @@ int CreateFileForWriting(std::u16string_view path, FileError* error) {
         why = ReadOnlyFile();
         return -1;
     }
-    const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = detail::CreateCall(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         why = SystemFileError(true);
     return fd < 0 ? -1 : fd;

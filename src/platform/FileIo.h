@@ -79,6 +79,21 @@ bool WriteFileAtomically(std::u16string_view path, std::span<const std::uint8_t>
 bool WriteFileAtomically(std::u16string_view path, const std::function<bool(AtomicFileWriter&)>& produce,
                          FileError* error = nullptr);
 
+// Creates a new file (one that exists already is an error) holding data, flushed to the disk
+// (fsync) before it is closed. On any failure the file is removed again and error, when given,
+// says why. For files written where nobody else looks, such as the staging folder of a save.
+bool WriteNewFile(std::u16string_view path, std::span<const std::uint8_t> data, FileError* error = nullptr);
+// Flushes a folder's entries (the names created, renamed or removed in it) to the disk. A file
+// system that cannot flush folders at all counts as done.
+bool SyncFolder(std::u16string_view path, FileError* error = nullptr);
+// Flushes everything written to the file system that holds path (syncfs): one call in place of
+// flushing many folders one by one.
+bool SyncFileSystem(std::u16string_view path, FileError* error = nullptr);
+// Why a file could not be written at path before anything is tried: a folder stands there, or
+// an existing file may not be replaced (see AtomicFileWriter). Empty when the file is missing or
+// may be replaced.
+FileError CheckReplaceable(std::u16string_view path);
+
 // Plain file descriptors for the file manager's handles. All return -1 on failure; those that take
 // an error say there why.
 // Opens an existing regular file for reading only. When size is given it receives the file's size

@@ -2,10 +2,12 @@
 
 #include "platform/CaseFolding.h"
 #include "platform/HostPaths.h"
+#include "platform/SystemCalls.h"
 #include "platform/TextEncoding.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,21 @@ template <typename Attempt> bool OnHostPath(std::u16string_view path, Attempt&& 
     return host && attempt(*host);
 }
 
+// The result of a call that changes something, with why it failed in error (when given): the
+// system's errno, or "no such file or folder" when the path had no host form.
+bool Outcome(bool ok, bool hadHostPath, FileError* error) {
+    if (error != nullptr) {
+        if (ok) {
+            *error = {};
+        } else {
+            if (!hadHostPath)
+                errno = ENOENT;
+            *error = SystemFileError(true);
+        }
+    }
+    return ok;
+}
+
 std::string HostCurrentDirectory() {
     std::vector<char> buffer(4096);
     for (;;) {
@@ -67,14 +84,35 @@ bool FolderExists(std::u16string_view path) {
     });
 }
 
-bool CreateFolder(std::u16string_view path) {
+bool CreateFolder(std::u16string_view path, FileError* error) {
     const std::optional<std::string> host = ToHostPath(path);
-    return host && ::mkdir(host->c_str(), 0777) == 0;
+    return Outcome(host && detail::MkdirCall(host->c_str(), 0777) == 0, host.has_value(), error);
 }
 
-bool RemoveFolder(std::u16string_view path) {
+bool RemoveFolder(std::u16string_view path, FileError* error) {
     const std::optional<std::string> host = ToHostPath(path);
-    return host && ::rmdir(host->c_str()) == 0;
+    return Outcome(host && detail::RmdirCall(host->c_str()) == 0, host.has_value(), error);
+}
+
+bool PathExists(std::u16string_view path) {
+    return OnHostPath(path, [](const std::string& host) {
+        struct stat st {};
+        return ::lstat(host.c_str(), &st) == 0;
+    });
+}
+
+std::optional<std::uint64_t> FreeSpace(std::u16string_view path) {
+    if (const std::optional<std::uint64_t> injected = InjectedFreeSpace())
+        return injected;
+    std::optional<std::uint64_t> free;
+    OnHostPath(path, [&free](const std::string& host) {
+        struct statvfs fs {};
+        if (::statvfs(host.c_str(), &fs) != 0)
+            return false;
+        free = static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);
+        return true;
+    });
+    return free;
 }
 
 bool FileExists(std::u16string_view path) {
@@ -96,21 +134,25 @@ std::optional<std::uint64_t> GetFileSize(std::u16string_view path) {
     return size;
 }
 
-bool DeleteFile(std::u16string_view path) {
+bool DeleteFile(std::u16string_view path, FileError* error) {
     const std::optional<std::string> host = ToHostPath(path);
     if (!host)
-        return false;
+        return Outcome(false, false, error);
     struct stat st {};
-    if (::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    return ::unlink(host->c_str()) == 0;
+    if (::lstat(host->c_str(), &st) != 0)
+        return Outcome(false, true, error);
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return Outcome(false, true, error);
+    }
+    return Outcome(detail::UnlinkCall(host->c_str()) == 0, true, error);
 }
 
-bool RenameFile(std::u16string_view from, std::u16string_view to) {
+bool RenameFile(std::u16string_view from, std::u16string_view to, FileError* error) {
     const std::optional<std::string> hostFrom = ToHostPath(from);
     std::optional<std::string> hostTo = ToHostPath(to);
     if (!hostFrom || !hostTo)
-        return false;
+        return Outcome(false, false, error);
     // A rename that only changes the case of a name finds the source itself as the target; give the
     // entry the name as written instead, as Windows does.
     struct stat a {};
@@ -121,13 +163,15 @@ bool RenameFile(std::u16string_view from, std::u16string_view to) {
         const std::size_t sep = name.find_last_of(u"\\/");
         if (sep != std::u16string_view::npos)
             name = name.substr(sep + 1);
-        if (name.empty() || name == u"." || name == u"..")
-            return false;
+        if (name.empty() || name == u"." || name == u"..") {
+            errno = EINVAL;
+            return Outcome(false, true, error);
+        }
         hostTo = ParentOf(*hostTo) + "/" + Utf16ToUtf8(name);
         if (*hostTo == *hostFrom)
-            return true;
+            return Outcome(true, true, error);
     }
-    return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
+    return Outcome(detail::RenameCall(hostFrom->c_str(), hostTo->c_str()) == 0, true, error);
 }
 
 std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileError.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,20 +31,26 @@ std::u16string GetProcessFolder();
 
 // True when path names a folder that can be entered.
 bool FolderExists(std::u16string_view path);
-// Creates one folder (no intermediate folders); false when it exists or cannot be made.
-bool CreateFolder(std::u16string_view path);
+// Creates one folder (no intermediate folders); false when it exists or cannot be made (error,
+// when given, says why).
+bool CreateFolder(std::u16string_view path, FileError* error = nullptr);
 // Removes an empty folder.
-bool RemoveFolder(std::u16string_view path);
+bool RemoveFolder(std::u16string_view path, FileError* error = nullptr);
+// True when anything at all stands at path: a file, a folder, a link (even a dangling one).
+bool PathExists(std::u16string_view path);
+// Bytes an unprivileged user may still write on the file system holding path (statvfs);
+// nullopt when it cannot be asked.
+std::optional<std::uint64_t> FreeSpace(std::u16string_view path);
 
 // True when path names something that is not a folder.
 bool FileExists(std::u16string_view path);
 // Size in bytes of a file; nullopt when it does not exist or is a folder.
 std::optional<std::uint64_t> GetFileSize(std::u16string_view path);
 // Deletes a file (never a folder).
-bool DeleteFile(std::u16string_view path);
+bool DeleteFile(std::u16string_view path, FileError* error = nullptr);
 // Renames or moves a file or folder. An existing target file is replaced atomically (readers see
 // the old or the new file, never neither), as POSIX rename does.
-bool RenameFile(std::u16string_view from, std::u16string_view to);
+bool RenameFile(std::u16string_view from, std::u16string_view to, FileError* error = nullptr);
 
 // What tells two paths to one folder apart from two folders: the device and node numbers of the
 // folder a path leads to (links followed). nullopt when path is not a folder.

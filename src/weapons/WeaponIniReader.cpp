@@ -1,5 +1,6 @@
 #include "weapons/WeaponIniReader.h"
 
+#include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
@@ -438,6 +439,9 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::
         record = ReadWeapon(dataDoc, 1);
         if (record)
             SetFieldText(record->common.TypeName, name);
+    } else if (notes != nullptr && dataDoc.UnreadFiles().empty() &&
+               (dataName.empty() || !files::FileExists(dataName, files::kSourceDiskThenCatalogs))) {
+        notes->missingDataFile = dataName.empty() ? std::u16string(u"ObjectDataFile") : dataName;
     }
     dataDoc.Close();
     mainDoc.Close();

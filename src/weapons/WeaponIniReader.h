@@ -30,6 +30,10 @@ std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number);
 struct IniReadNotes {
     std::vector<std::u16string> warnings;
     std::vector<std::u16string> unreadFiles;
+    // A weapon folder's data file that its main file names but that is not there at all (or, when
+    // the main file names none, "ObjectDataFile" itself): the one reason a folder with a main file
+    // gives no weapon that the other notes do not tell.
+    std::u16string missingDataFile;
 };
 
 // Appends every weapon of the list file at path (an internal path) to list, in section order;

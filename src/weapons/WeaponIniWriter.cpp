@@ -386,6 +386,20 @@ int WriteWeaponIniFile(std::u16string_view path, WeaponList& list, platform::Fil
     return saved ? 1 : 0;
 }
 
+std::optional<std::vector<std::uint8_t>> WeaponIniFileBytes(WeaponList& list) {
+    ini::IniFile doc;
+    const int count = list.Count();
+    const int room = count < std::numeric_limits<int>::max() / kRoomPerWeapon
+                         ? count * kRoomPerWeapon
+                         : std::numeric_limits<int>::max();
+    doc.Open(u"Weapons.INI", 0, 1, room);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (FillDocument(doc, list))
+        bytes = doc.SavedBytes();
+    doc.Close();
+    return bytes;
+}
+
 int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode, platform::FileError* error) {
     if (error != nullptr)
         *error = {};

@@ -9,7 +9,10 @@
 #include "weapons/WeaponList.h"
 #include "weapons/WeaponRecord.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace sv2::ini {
 class IniFile;
@@ -36,6 +39,9 @@ int WriteWeaponList(std::u16string_view path, WeaponList& list, int mode,
 // of extension). The file is replaced only once complete; 1 on success, else 0 (error, when given,
 // then says why). Walks the list with its cursor as WriteWeaponList does.
 int WriteWeaponIniFile(std::u16string_view path, WeaponList& list, platform::FileError* error = nullptr);
+
+// The bytes WriteWeaponIniFile would write for list; nullopt when the list cannot be written.
+std::optional<std::vector<std::uint8_t>> WeaponIniFileBytes(WeaponList& list);
 
 // Writes one weapon's keys into section of doc (creating it). False when a key did not fit the
 // document's text pool; the keys written before it stay.

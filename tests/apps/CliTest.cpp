@@ -1,5 +1,6 @@
 // The command-line tool run as a user runs it: merging weapon files and saving a mod, each checked
 // by its exit status, its messages and what it did (or did not do) to the files.
+#include "mods/SaveJournal.h"
 #include "support/ModTreeBuilder.h"
 
 #include "platform/HostPaths.h"
@@ -481,6 +482,41 @@ TEST_F(ModSaveCliTest, ReadingCommandsCreateNothingAndSayWhatTheyMissed) {
         Tool({"mod", "list", longName, "--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
     EXPECT_EQ(tooLong.status, 1);
     EXPECT_NE(tooLong.err.find("259-character path limit"), std::string::npos) << tooLong.err;
+}
+
+// Every command that opens a saved game first settles a save of it that was killed, and says so
+// in one line on standard error.
+TEST_F(ModSaveCliTest, ACommandThatOpensTheGameSettlesAKilledSaveAndSaysSo) {
+    Install();
+    WriteIni("edited.ini", {u"StockA", u"StockB", u"StockC", u"StockD", u"Gun"});
+    const std::vector<std::vector<std::string>> commands = {
+        {"saved-games"},
+        {"mod", "list", "mod"},
+        {"mod", "save", "mod", tmp.Host("edited.ini")},
+    };
+    for (std::vector<std::string> words : commands) {
+        SCOPED_TRACE(words[0] + " " + (words.size() > 1 ? words[1] : ""));
+        // A killed save that had its journal written: one staged file still to be put in place.
+        const fs::path weapons = tmp.Path() / kWeapons;
+        tmp.MakeFolders(std::string(kWeapons) + "/.sv2-save");
+        tmp.WriteFile(std::string(kWeapons) + "/.sv2-save/f1", "a staged file");
+        fs::remove(weapons / "Put.txt");
+        const std::vector<std::uint8_t> journal =
+            mods::EncodeJournal({{mods::JournalStep::Kind::PutIn, u".sv2-save\\f1", u"Put.txt"}});
+        tmp.WriteFile(std::string(kWeapons) + "/.sv2-save.journal",
+                      std::string(journal.begin(), journal.end()));
+
+        words.insert(words.end(), {"--game-dir", tmp.Host("game"), "--user-dir", tmp.Host("user")});
+        const ToolRun run = Tool(words);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string line =
+            "sv2-weapons: an interrupted save of " + tmp.Host(kWeapons) + " was finished\n";
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(line), run.err.rfind(line)) << run.err;
+        EXPECT_EQ(tmp.ReadFile(std::string(kWeapons) + "/Put.txt"), "a staged file");
+        EXPECT_FALSE(fs::exists(weapons / ".sv2-save"));
+        EXPECT_FALSE(fs::exists(weapons / ".sv2-save.journal"));
+    }
 }
 
 } // namespace

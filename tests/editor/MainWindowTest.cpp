@@ -297,17 +297,20 @@ TEST_F(MainWindowTest, SavesShowProgressWithoutCancelAndCloseIt) {
         int reports = 0;
         int maximum = -1;
         bool cancelButton = true;
+        QString commitLabel;
     } seen;
     const mods::SaveProgress windowReport = doc->SaveProgressReport();
     ASSERT_TRUE(windowReport);
-    doc->SetSaveProgress([&](int done, int total) {
-        windowReport(done, total);
+    doc->SetSaveProgress([&](int done, int total, mods::SaveStage stage) {
+        windowReport(done, total, stage);
         ++seen.reports;
         if (done < total) {
             const auto* dialog = window->findChild<QProgressDialog*>();
             ASSERT_NE(dialog, nullptr);
             seen.maximum = dialog->maximum();
             seen.cancelButton = dialog->findChild<QPushButton*>() != nullptr;
+            if (stage == mods::SaveStage::Committing)
+                seen.commitLabel = dialog->labelText();
         }
     });
 
@@ -315,6 +318,8 @@ TEST_F(MainWindowTest, SavesShowProgressWithoutCancelAndCloseIt) {
     EXPECT_GT(seen.reports, 2);
     EXPECT_EQ(seen.maximum, seen.reports - 1);
     EXPECT_FALSE(seen.cancelButton);
+    EXPECT_TRUE(seen.commitLabel.startsWith(QStringLiteral("Putting the new files of")))
+        << seen.commitLabel.toStdString();
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(prompts.Messages().empty());

@@ -181,6 +181,25 @@ TEST_F(ModLoaderTest, AWeaponFolderOverThePathLimitIsSkippedWithWhy) {
     EXPECT_EQ(ws.skippedFolders[0].reason, u"its path is longer than the 259-character path limit");
 }
 
+// A folder whose main file names a data file that is not there gives no weapon, and says so; a
+// retired folder (no main file) and the bookkeeping of a save are passed over without a word.
+TEST_F(ModLoaderTest, AWeaponFolderWithoutItsDataFileIsNamed) {
+    InstallGame(1);
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    tree.WriteWeaponFolder(Weapons("mod"), "Lost", *MakeWeapon(3, u"Lost", 80.0f));
+    tree.WriteWeaponFolder(Weapons("mod"), "Gone", *MakeWeapon(3, u"Gone", 80.0f));
+    tmp.WriteFile(Weapons("mod") + "/Lost/Lost.INI", "[WeaponData]\r\nObjectDataFile=Lost_data.INI\r\n");
+    std::filesystem::remove(tmp.Path() / Weapons("mod") / "Lost/Lost_data.INI");
+    std::filesystem::rename(tmp.Path() / Weapons("mod") / "Gone/Gone.INI",
+                            tmp.Path() / Weapons("mod") / "Gone/Gone_deleted.BAK");
+    tmp.MakeFolders(Weapons("mod") + "/.sv2-save/d1");
+    Load("mod", u"");
+    EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
+    ASSERT_EQ(ws.skippedFolders.size(), 1u);
+    EXPECT_EQ(ws.skippedFolders[0].name, u"Lost");
+    EXPECT_EQ(ws.skippedFolders[0].reason, u"its data file Lost_data.INI is missing");
+}
+
 } // namespace
 
 namespace {

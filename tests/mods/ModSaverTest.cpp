@@ -336,6 +336,7 @@ TEST_F(ModSaverTest, FailedWritesAreReportedAndKeepTheModifiedFlag) {
     fs::remove(W("mod", "Gun/Gun_data.INI"));
     tmp.MakeFolders(Weapons("mod") + "/Gun/Gun_data.INI/x");
     tmp.MakeFolders(Weapons("mod") + "/WeaponData.dat/x");
+    const std::string gunIni = tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI");
 
     const mods::SaveOutcome outcome = Save();
 
@@ -343,10 +344,14 @@ TEST_F(ModSaverTest, FailedWritesAreReportedAndKeepTheModifiedFlag) {
     EXPECT_EQ(outcome.failedFiles, (Names_t{u"WeaponData.dat", u"Gun\\Gun_data.INI"}));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, u"ERROR!");
-    EXPECT_EQ(
-        prompts.Messages()[0].text,
-        u"Unable to create WeaponData.dat for writing!\nUnable to create Gun\\Gun_data.INI for writing!");
+    EXPECT_EQ(prompts.Messages()[0].text,
+              u"Unable to create WeaponData.dat for writing! (Is a directory)\n"
+              u"Unable to create Gun\\Gun_data.INI for writing! (Is a directory)\n"
+              u"The mod folder was left as it was; the list keeps your changes, not yet saved.");
     EXPECT_TRUE(prompt.IsModified());
+    // Both were found before anything was written: the changed weapon's main file is as it was.
+    EXPECT_EQ(tmp.ReadFile(Weapons("mod") + "/Gun/Gun.INI"), gunIni);
+    EXPECT_FALSE(fs::exists(W("mod", ".sv2-save")));
 }
 
 TEST_F(ModSaverTest, AModFolderThatCannotHoldWeaponsIsReported) {
@@ -357,7 +362,9 @@ TEST_F(ModSaverTest, AModFolderThatCannotHoldWeaponsIsReported) {
     const mods::SaveOutcome outcome = Save();
     EXPECT_FALSE(outcome.weaponsFolderReady);
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, u"Unable to create Objects\\Weapons for writing!");
+    EXPECT_EQ(prompts.Messages()[0].text,
+              u"Unable to create the folder Objects! (File exists)\n"
+              u"The mod folder was left as it was; the list keeps your changes, not yet saved.");
     EXPECT_TRUE(prompt.IsModified());
 }
 
@@ -385,14 +392,17 @@ TEST_F(ModSaverTest, ProgressReportsEachStepAndTheEndOnce) {
         ws.list.Append(MakeWeapon(1, u"New1", 85.0f));
         prompts.Clear();
         const mods::ModSavePlan plan = mods::PlanModSave(ws);
-        const int total = static_cast<int>(plan.actions.size());
-        ASSERT_GT(total, 2);
+        // Every step of the plan, then the commit.
+        const int total = static_cast<int>(plan.actions.size()) + 1;
+        ASSERT_GT(total, 3);
 
         std::vector<std::pair<int, int>> reports;
+        std::vector<mods::SaveStage> stages;
         std::size_t boxesAtEnd = 99;
         const mods::SaveOutcome outcome =
-            mods::ExecuteModSave(plan, ws, prompt, nullptr, [&](int done, int all) {
+            mods::ExecuteModSave(plan, ws, prompt, nullptr, [&](int done, int all, mods::SaveStage stage) {
                 reports.emplace_back(done, all);
+                stages.push_back(stage);
                 if (done == all)
                     boxesAtEnd = prompts.Messages().size();
             });
@@ -402,6 +412,11 @@ TEST_F(ModSaverTest, ProgressReportsEachStepAndTheEndOnce) {
             expected.emplace_back(i, total);
         expected.emplace_back(total, total);
         EXPECT_EQ(reports, expected);
+        if (!c.fails) {
+            ASSERT_GE(stages.size(), 2u);
+            EXPECT_EQ(stages[stages.size() - 2], mods::SaveStage::Committing);
+            EXPECT_EQ(stages[stages.size() - 3], mods::SaveStage::Writing);
+        }
         EXPECT_EQ(boxesAtEnd, 0u);
         EXPECT_EQ(outcome.Succeeded(), !c.fails);
         EXPECT_EQ(prompts.Messages().size(), c.fails ? 1u : 0u);

@@ -41,6 +41,9 @@ TEST(WeaponNameSafetyTest, ClassifiesNames) {
         {u"LPT9", UnsafeNameReason::ReservedDevice},
         {u"LPT\u00b9", UnsafeNameReason::ReservedDevice},
         {u"CONOUT$", UnsafeNameReason::ReservedDevice},
+        {u".sv2-save", UnsafeNameReason::SaveBookkeeping},
+        {u".SV2-Save.Journal", UnsafeNameReason::SaveBookkeeping},
+        {u".sv2-saver", UnsafeNameReason::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckWeaponFolderName(c.name), c.expected)
@@ -54,7 +57,8 @@ TEST(WeaponNameSafetyTest, EveryReasonHasItsOwnText) {
                                         UnsafeNameReason::Separator,
                                         UnsafeNameReason::ControlCharacter,
                                         UnsafeNameReason::TrailingDotOrBlank,
-                                        UnsafeNameReason::ReservedDevice};
+                                        UnsafeNameReason::ReservedDevice,
+                                        UnsafeNameReason::SaveBookkeeping};
     for (std::size_t i = 0; i < std::size(reasons); ++i) {
         for (std::size_t j = i + 1; j < std::size(reasons); ++j)
             EXPECT_NE(sv2::mods::DescribeUnsafeName(reasons[i]), sv2::mods::DescribeUnsafeName(reasons[j]));
