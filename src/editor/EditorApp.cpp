@@ -239,21 +239,27 @@ int RunEditor(int argc, char** argv) {
     toolkit::HeldEnterFilter heldEnter;
     app.installEventFilter(&heldEnter);
     std::optional<QString> screenshots;
-}
+    if (line.screenshots) {
+        // Made absolute now, against the folder the editor was started in, so that the pictures
+        // go there whatever folder the windows work in.
+        screenshots = QDir(QString::fromLocal8Bit(*line.screenshots)).absolutePath();
+        QDir().mkpath(*screenshots);
+    }
 
-// The services above the framework join the fixed start/stop sequence in their slots.
-const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
-                                     &services::ProgramOptionsService(), &services::ProgramVersionService()};
-framework::StartServices(upper);
-framework::gInstance = &app;
-int result = 0;
-{
-    toolkit::QtUserPrompts prompts;
-    framework::ScopedUserPrompts scoped(&prompts);
-    result = RunWindows(screenshots, line.savedGame);
-}
-framework::StopServices(upper);
-return result;
+    // The services above the framework join the fixed start/stop sequence in their slots.
+    const framework::UpperServices upper{&files::fmgFileManagerClass::Instance(),
+                                         &services::ProgramOptionsService(),
+                                         &services::ProgramVersionService()};
+    framework::StartServices(upper);
+    framework::gInstance = &app;
+    int result = 0;
+    {
+        toolkit::QtUserPrompts prompts;
+        framework::ScopedUserPrompts scoped(&prompts);
+        result = RunWindows(screenshots, line.savedGame);
+    }
+    framework::StopServices(upper);
+    return result;
 }
 
 } // namespace sv2::editor

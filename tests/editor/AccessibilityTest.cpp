@@ -239,7 +239,7 @@ TEST_F(AccessibilityTest, GridBoxesAreNamedByRowAndColumn) {
 }
 
 TEST_F(AccessibilityTest, TheOtherWindowsNameEveryControlAndTabsThroughAll) {
-    editor::FolderSelectionWindow folders({{u"Alpha", 12}, {u"Beta", 40}});
+    editor::FolderSelectionWindow folders({{u"Alpha", 12, {}}, {u"Beta", 40, {}}});
     ExpectAccessible(folders, "folder selection");
     editor::NewWeaponWindow types;
     ExpectAccessible(types, "new weapon");

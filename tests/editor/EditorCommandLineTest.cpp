@@ -73,7 +73,8 @@ TEST(EditorCommandLineTest, UsageAndVersionNameTheProgram) {
 }
 
 TEST(EditorCommandLineTest, FindsTheSavedGameExactlyFirstThenIgnoringCase) {
-    const std::vector<sv2::mods::SavedGameRow> rows = {{u"alpha", 3}, {u"Alpha", 4}, {u"Beta", 5}};
+    const std::vector<sv2::mods::SavedGameRow> rows = {
+        {u"alpha", 3, {}}, {u"Alpha", 4, {}}, {u"Beta", 5, {}}};
     struct Case {
         std::u16string name;
         const sv2::mods::SavedGameRow* expected;
@@ -89,7 +90,7 @@ TEST(EditorCommandLineTest, FindsTheSavedGameExactlyFirstThenIgnoringCase) {
 
 TEST(EditorCommandLineTest, AnUnknownSavedGameListsTheSavedGames) {
     const std::string listed =
-        sv2::editor::UnknownSavedGameMessage(u"Gamma", {{u"Alpha", 3}, {u"Beta Two", 5}});
+        sv2::editor::UnknownSavedGameMessage(u"Gamma", {{u"Alpha", 3, {}}, {u"Beta Two", 5, {}}});
     EXPECT_EQ(listed, "sv2-weapons-editor: no saved game 'Gamma' with a mod for this editor\n"
                       "The saved games are:\n  Alpha\n  Beta Two\n");
     const std::string none = sv2::editor::UnknownSavedGameMessage(u"Gamma", {});

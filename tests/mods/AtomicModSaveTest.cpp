@@ -85,8 +85,7 @@ protected:
     // save writes two folders, a list file, retires one INI file and deletes the list INI).
     void LoadAndEdit(const std::string& savedGame) {
         ws.list = weapons::WeaponList{};
-        ASSERT_TRUE(Enter(Saved(savedGame)));
-        mods::LoadModWeapons(ws, u"");
+        ASSERT_TRUE(mods::LoadModWeapons(ws, tmp.Internal(Saved(savedGame)), u""));
         mods::CopyModToList(ws);
         for (const std::u16string name : {u"Old", u"StockA"}) {
             ASSERT_NE(ws.list.Search([&](const weapons::WeaponRecord& r) {
@@ -115,8 +114,7 @@ protected:
             auto copy = weapons::CopyRecord(*r);
             fresh.stock.Append(copy);
         }
-        EXPECT_TRUE(Enter(Saved(savedGame)));
-        mods::LoadModWeapons(fresh, u"");
+        EXPECT_TRUE(mods::LoadModWeapons(fresh, tmp.Internal(Saved(savedGame)), u""));
         Loaded loaded;
         for (const auto& r : fresh.mod.Records())
             loaded.records.push_back(weapons::CopyRecord(*r));
