@@ -139,6 +139,38 @@ std::string UniqueSuffix() {
 
 namespace {
 
+// The host path of a file or folder a call is about to change; why is cleared, or says the path
+// has no host form.
+std::optional<std::string> HostPathToChange(std::u16string_view path, FileError& why) {
+    why = {};
+    std::optional<std::string> host = ToHostPath(path);
+    if (!host)
+        why = SystemError(ENOENT, true);
+    return host;
+}
+
+// Opens the folder and flushes it with sync (fsync or syncfs); with tolerateUnsupported, a file
+// system that cannot flush a folder counts as flushed.
+bool SyncOpenFolder(std::u16string_view path, FileError* error, int (*sync)(int), bool tolerateUnsupported) {
+    FileError ignored;
+    FileError& why = error != nullptr ? *error : ignored;
+    const std::optional<std::string> host = HostPathToChange(path, why);
+    if (!host)
+        return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = SystemFileError(true);
+        return false;
+    }
+    bool ok = true;
+    if (sync(fd) != 0 && !(tolerateUnsupported && (errno == EINVAL || errno == ENOTSUP))) {
+        why = SystemFileError(true);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 // The bytes of a file open for reading, whose size at opening was size.
 std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, std::int64_t size, FileError& why) {
     // Only what the file held when it was opened: one that grows meanwhile cannot keep the read
@@ -336,12 +368,9 @@ bool WriteFileAtomically(std::u16string_view path, const std::function<bool(Atom
 bool WriteNewFile(std::u16string_view path, std::span<const std::uint8_t> data, FileError* error) {
     FileError ignored;
     FileError& why = error != nullptr ? *error : ignored;
-    why = {};
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host) {
-        why = SystemError(ENOENT, true);
+    const std::optional<std::string> host = HostPathToChange(path, why);
+    if (!host)
         return false;
-    }
     const int fd = detail::CreateCall(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         why = SystemFileError(true);
@@ -362,49 +391,12 @@ bool WriteNewFile(std::u16string_view path, std::span<const std::uint8_t> data, 
 }
 
 bool SyncFolder(std::u16string_view path, FileError* error) {
-    FileError ignored;
-    FileError& why = error != nullptr ? *error : ignored;
-    why = {};
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host) {
-        why = SystemError(ENOENT, true);
-        return false;
-    }
-    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        why = SystemFileError(true);
-        return false;
-    }
-    bool ok = true;
-    if (detail::SyncCall(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        why = SystemFileError(true);
-        ok = false;
-    }
-    ::close(fd);
-    return ok;
+    // A file system that cannot flush a folder (EINVAL, ENOTSUP) keeps nothing to flush.
+    return SyncOpenFolder(path, error, detail::SyncCall, true);
 }
 
 bool SyncFileSystem(std::u16string_view path, FileError* error) {
-    FileError ignored;
-    FileError& why = error != nullptr ? *error : ignored;
-    why = {};
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host) {
-        why = SystemError(ENOENT, true);
-        return false;
-    }
-    const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        why = SystemFileError(true);
-        return false;
-    }
-    bool ok = true;
-    if (detail::SyncFileSystemCall(fd) != 0) {
-        why = SystemFileError(true);
-        ok = false;
-    }
-    ::close(fd);
-    return ok;
+    return SyncOpenFolder(path, error, detail::SyncFileSystemCall, false);
 }
 
 FileError CheckReplaceable(std::u16string_view path) {
@@ -443,12 +435,9 @@ int OpenFileForReading(std::u16string_view path, std::int64_t* size, FileError* 
 int CreateFileForWriting(std::u16string_view path, FileError* error) {
     FileError ignored;
     FileError& why = error != nullptr ? *error : ignored;
-    why = {};
-    const std::optional<std::string> host = ToHostPath(path);
-    if (!host) {
-        why = SystemError(ENOENT, true);
+    const std::optional<std::string> host = HostPathToChange(path, why);
+    if (!host)
         return -1;
-    }
     struct stat st {};
     if (::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode) && !Replaceable(*host, st)) {
         why = ReadOnlyFile();
