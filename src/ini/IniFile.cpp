@@ -142,6 +142,7 @@ int IniFile::LoadDocument() {
     m_warnings.clear();
     m_unreadFiles.clear();
     m_notLoaded = 1;
+    m_missing = false;
     if (m_path.empty())
         return 0;
     std::vector<std::u16string> chain;
@@ -156,6 +157,7 @@ int IniFile::LoadDocument() {
         m_unreadFiles.push_back(m_path);
     }
     m_notLoaded = outcome == LoadOutcome::Loaded ? 0 : 1;
+    m_missing = outcome == LoadOutcome::Unreadable && !why;
     return m_notLoaded ? 0 : 1;
 }
 
@@ -171,6 +173,7 @@ void IniFile::Close() {
     m_unreadFiles.clear();
     m_saveError = {};
     m_notLoaded = 1;
+    m_missing = false;
     m_writeDefaults = 0;
     m_source = 0;
     m_open = false;

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_open; }
     [[nodiscard]] const std::u16string& Path() const { return m_path; }
     [[nodiscard]] int NotLoaded() const { return m_notLoaded; }
+    // Whether the last load found no file of the document's name at all (where it looked: disk,
+    // catalogs), as against one that was there but empty or refused.
+    [[nodiscard]] bool Missing() const { return m_missing; }
     // What loading had to leave out, one sentence each naming the files by their host paths:
     // includes that were missing, refused (not a regular file, no permission), already being
     // loaded or nested too deeply, and the document's own file when it exists but was refused.
@@ -247,6 +250,7 @@ private:
     bool m_sharedNames = false;
     int m_writeDefaults = 0;
     int m_notLoaded = 1;
+    bool m_missing = false;
     // Where the document's own file is looked for (the file manager's source selector).
     int m_source = 0;
     bool m_open = false;

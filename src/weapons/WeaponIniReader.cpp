@@ -439,8 +439,7 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::
         record = ReadWeapon(dataDoc, 1);
         if (record)
             SetFieldText(record->common.TypeName, name);
-    } else if (notes != nullptr && dataDoc.UnreadFiles().empty() &&
-               (dataName.empty() || !files::FileExists(dataName, files::kSourceDiskThenCatalogs))) {
+    } else if (notes != nullptr && (dataName.empty() || dataDoc.Missing())) {
         notes->missingDataFile = dataName.empty() ? std::u16string(u"ObjectDataFile") : dataName;
     }
     dataDoc.Close();

@@ -193,6 +193,9 @@ TEST_F(ModLoaderTest, AWeaponFolderWithoutItsDataFileIsNamed) {
     std::filesystem::rename(tmp.Path() / Weapons("mod") / "Gone/Gone.INI",
                             tmp.Path() / Weapons("mod") / "Gone/Gone_deleted.BAK");
     tmp.MakeFolders(Weapons("mod") + "/.sv2-save/d1");
+    // A file of that name where the file manager happens to stand is not the weapon's.
+    tmp.WriteFile("elsewhere/Lost_data.INI", "[WeaponData]\r\n");
+    ASSERT_EQ(files::ChangeFolder(tmp.Internal("elsewhere")), 1);
     Load("mod", u"");
     EXPECT_EQ(Names(ws.mod), (Names_t{u"StockA", u"Gun"}));
     ASSERT_EQ(ws.skippedFolders.size(), 1u);
