@@ -117,8 +117,9 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
             if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() && unreadFolder(folder)) {
                 plan.keptFiles.push_back(Relative(folder, iniName));
             } else if (!listNames.contains(WeaponNameKey(folder)) && !iniName.empty() &&
-                       (files::FileExists(files::AbsoluteIn(visited, iniName), files::kSourceDiskOnly) ||
-                        files::FileExists(iniName, files::kSourceCatalogsOnly))) {
+                       files::FileExists(files::AbsoluteIn(visited, iniName), files::kSourceDiskOnly)) {
+                // Only a file on disk can be retired: a name that only a catalog holds has
+                // nothing in the folder to rename.
                 SaveAction& retire =
                     add(SaveAction::Kind::RetireIni, Join(folderPath, iniName), Relative(folder, iniName));
                 retire.target = Join(folderPath, folder + std::u16string(kRetiredSuffix));

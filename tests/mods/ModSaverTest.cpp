@@ -125,6 +125,24 @@ TEST_F(ModSaverTest, DeletingAStockWeaponWritesTheListFileAndRetiresItsFolder) {
     EXPECT_EQ(ReloadNames("mod"), (Names_t{u"StockA", u"StockB", u"StockD", u"Gun"}));
 }
 
+// A retired folder keeps only its _deleted.BAK; that the stock catalog holds a file of its INI
+// name does not make one to retire, and the save must not fail over it.
+TEST_F(ModSaverTest, AnIniNameOnlyACatalogHoldsIsNothingToRetire) {
+    InstallGame(2, {{u"Old.INI", "[WeaponData]\r\nObjectDataFile=Old_data.INI\r\n"}});
+    tmp.WriteFile(Weapons("mod") + "/Old/Old_deleted.BAK", "retired earlier");
+    tree.WriteWeaponFolder(Weapons("mod"), "Gun", *MakeWeapon(3, u"Gun", 80.0f));
+    LoadForEdit("mod");
+    InList(u"Gun")->common.Mass = 81.0f;
+
+    const mods::SaveOutcome outcome = Save();
+
+    EXPECT_TRUE(outcome.Succeeded());
+    EXPECT_TRUE(outcome.retiredFolders.empty());
+    EXPECT_EQ(outcome.writtenWeapons, Names_t{u"Gun"});
+    EXPECT_EQ(tmp.ReadFile(Weapons("mod") + "/Old/Old_deleted.BAK"), "retired earlier");
+    EXPECT_FALSE(prompt.IsModified());
+}
+
 TEST_F(ModSaverTest, NewWeaponsGetTheirFolderMainFileAndDataFile) {
     InstallGame(2);
     tmp.MakeFolders(Saved("mod"));

@@ -50,9 +50,11 @@ protected:
     }
     // Writes the game's catalog, finds the game through SV2_GAME_DIR's stand-in and reads the
     // stock weapons, as the folder dialog does at start.
-    void InstallGame(int stockCount) {
+    // extraEntries: more files of the stock catalog, by name with their text.
+    void InstallGame(int stockCount,
+                     const std::vector<std::pair<std::u16string, std::string>>& extraEntries = {}) {
         MakeStock(stockCount);
-        tree.WriteGameCatalog("game", StockPointers());
+        tree.WriteGameCatalog("game", StockPointers(), extraEntries);
         mods::GameFolderSources sources;
         sources.startFolder = tmp.Internal();
         sources.gameDirSetting = tmp.Host("game");
