@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -98,10 +99,10 @@ std::size_t FirstStepNotMade(std::u16string_view folder, const std::vector<Journ
     return low;
 }
 
-// Makes the steps from the first one not yet made on; when one fails, undoes all made.
-CommitResult CarryOut(std::u16string_view folder, const std::vector<JournalStep>& steps) {
+// Makes the steps from `first` on (the first one not yet made); when one fails, undoes all made.
+CommitResult CarryOut(std::u16string_view folder, const std::vector<JournalStep>& steps, std::size_t first) {
     CommitResult result;
-    for (std::size_t i = FirstStepNotMade(folder, steps); i < steps.size(); ++i) {
+    for (std::size_t i = first; i < steps.size(); ++i) {
         platform::FileError error;
         if (!MakeStep(folder, steps[i], error)) {
             result.failure = {static_cast<int>(i), error};
@@ -124,6 +125,20 @@ void RetireJournal(std::u16string_view folder, bool done) {
     if (!done || !platform::RenameFile(journal, StagingPath(folder, kDoneMarker)))
         platform::DeleteFile(journal);
     platform::SyncFolder(folder);
+}
+
+bool StaysInFolder(std::u16string_view path) {
+    if (path.empty() || path.find_first_of(u":/") != std::u16string_view::npos)
+        return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(path.find(u'\\', start), path.size());
+        const std::u16string_view part = path.substr(start, end - start);
+        if (part.empty() || part == u"." || part == u"..")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
 }
 
 std::string Utf8(std::u16string_view text) {
@@ -199,11 +214,10 @@ std::optional<std::vector<JournalStep>> ParseJournal(std::span<const std::uint8_
         }
         step.from = platform::Utf8ToUtf16(line.substr(tab1 + 1, tab2 - tab1 - 1));
         step.to = platform::Utf8ToUtf16(line.substr(tab2 + 1));
-        // A step never leaves the weapons folder.
+        // A step never leaves the weapons folder: a relative path whose every component is a
+        // name ("Mk..82" is one; "..", "." and an empty component are not).
         for (const std::u16string* path : {&step.from, &step.to}) {
-            if (path->empty() || path->find(u"..") != std::u16string::npos ||
-                path->find(u':') != std::u16string::npos || path->front() == u'\\' ||
-                path->find(u'/') != std::u16string::npos)
+            if (!StaysInFolder(*path))
                 return std::nullopt;
         }
         steps.push_back(std::move(step));
@@ -228,7 +242,8 @@ CommitResult CommitSaveJournal(std::u16string_view weaponsFolder, const std::vec
         result.undone = true;
         return result;
     }
-    result = CarryOut(weaponsFolder, steps);
+    // A fresh journal has no step made yet: looking at the disk would only cost time.
+    result = CarryOut(weaponsFolder, steps, 0);
     if (result.done) {
         SyncChangedFolders(weaponsFolder, steps);
         RetireJournal(weaponsFolder, true);
@@ -261,7 +276,7 @@ RecoveryResult RecoverInterruptedSave(std::u16string_view weaponsFolder) {
                              u" could be neither finished nor undone, and the journal was left in place";
             return result;
         }
-        const CommitResult carried = CarryOut(weaponsFolder, *steps);
+        const CommitResult carried = CarryOut(weaponsFolder, *steps, FirstStepNotMade(weaponsFolder, *steps));
         if (carried.done) {
             SyncChangedFolders(weaponsFolder, *steps);
             RetireJournal(weaponsFolder, true);

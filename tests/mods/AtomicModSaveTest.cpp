@@ -419,6 +419,8 @@ TEST(SaveJournalTest, AJournalReadsBackAndOnlyWhole) {
         {mods::JournalStep::Kind::TakeOut, u"Gun\\Gun.INI", u".sv2-save\\o1"},
         {mods::JournalStep::Kind::PutIn, u".sv2-save\\f2", u"Gun\\Gun.INI"},
         {mods::JournalStep::Kind::Retire, u"Öl\\Öl.INI", u"Öl\\Öl_deleted.BAK"},
+        // Two dots inside a name stay in the folder.
+        {mods::JournalStep::Kind::Retire, u"Mk..82\\Mk..INI", u"Mk..82\\Mk..82_deleted.BAK"},
     };
     const std::vector<std::uint8_t> bytes = mods::EncodeJournal(steps);
     EXPECT_EQ(mods::ParseJournal(bytes), steps);
