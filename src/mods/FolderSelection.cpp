@@ -16,19 +16,41 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     ReadStockWeapons(m_workspace.stock);
     m_rows.clear();
     m_skippedSavedGames.clear();
-    m_recoveredSavedGames.clear();
+    std::vector<ModWorkspace::SkippedFolder> recovered;
     if (!m_savedGamesRoot.empty())
         m_rows = ListSavedGames(m_savedGamesRoot, m_workspace.stock, &m_skippedSavedGames, countWeapons,
-                                &m_recoveredSavedGames);
+                                &recovered);
+    m_rowCounts.clear();
     m_rowRecoveryNotes.assign(m_rows.size(), std::u16string());
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        m_rowCounts.push_back(m_rows[row].weaponCount);
+        for (ModWorkspace::SkippedFolder& settled : recovered) {
+            if (settled.name == m_rows[row].folderName)
+                m_rowRecoveryNotes[row] = std::move(settled.reason);
+        }
+    }
 }
 
 int FolderSelection::CountRowWeapons(std::size_t row) const {
-    // Each row is counted by one thread at a time, and its note is read only once counting has
-    // stopped, so the notes need no lock.
-    return row < m_rows.size()
-               ? CountModWeapons(m_rows[row].modRoot, m_workspace.stock, 0, &m_rowRecoveryNotes[row])
-               : 0;
+    if (row >= m_rows.size())
+        return 0;
+    if (m_rowCounts[row] == kNotCounted) {
+        // A later count finds nothing left to settle: what the first one told is kept.
+        std::u16string note;
+        m_rowCounts[row] = CountModWeapons(m_rows[row].modRoot, m_workspace.stock, 0, &note);
+        if (!note.empty())
+            m_rowRecoveryNotes[row] = std::move(note);
+    }
+    return m_rowCounts[row];
+}
+
+std::vector<ModWorkspace::SkippedFolder> FolderSelection::RecoveredSavedGames() const {
+    std::vector<ModWorkspace::SkippedFolder> recovered;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (!m_rowRecoveryNotes[row].empty())
+            recovered.push_back({m_rows[row].folderName, m_rowRecoveryNotes[row]});
+    }
+    return recovered;
 }
 
 bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadProgress& progress) {
@@ -48,13 +70,9 @@ bool FolderSelection::OpenSavedGame(std::u16string_view folderName, const LoadPr
         return false;
     }
     m_workspace.savedGameName = std::u16string(folderName.substr(0, files::kMaxPath - 1));
-    // An interrupted save settled while the saved games were listed is told when the mod opens.
-    for (ModWorkspace::SkippedFolder& recovered : m_recoveredSavedGames) {
-        if (m_workspace.recoveryNote.empty() && recovered.name == folderName)
-            m_workspace.recoveryNote = recovered.reason;
-    }
-    for (std::size_t row = 0; row < m_rows.size() && row < m_rowRecoveryNotes.size(); ++row) {
-        if (m_workspace.recoveryNote.empty() && m_rows[row].folderName == folderName)
+    // An interrupted save settled while the saved games were counted is told when the mod opens.
+    for (std::size_t row = 0; row < m_rows.size() && m_workspace.recoveryNote.empty(); ++row) {
+        if (m_rows[row].folderName == folderName)
             m_workspace.recoveryNote = m_rowRecoveryNotes[row];
     }
     CopyModToList(m_workspace);

@@ -28,9 +28,11 @@ public:
     // FindGameFolder leaves it; the listing itself changes none.
     // Without countWeapons the rows' weapon counts are left kNotCounted (see CountRowWeapons).
     void Start(std::u16string_view userFolder, const GameFolderSources& sources, bool countWeapons = true);
-    // The weapon count of row `row` (CountModWeapons of its mod root), 0 for no such row. It only
-    // reads the stock weapons and the disk, so a window may count on another thread while it
-    // waits for the user; OpenSavedGame and Finish must not run meanwhile.
+    // The weapon count of row `row` (CountModWeapons of its mod root), 0 for no such row; counted
+    // once, then kept, so a folder window opened again after a cancelled load does not read every
+    // mod again. It only reads the stock weapons and the disk, so a window may count on another
+    // thread while it waits for the user; OpenSavedGame and Finish must not run meanwhile, nor
+    // two counts of the same row at once.
     [[nodiscard]] int CountRowWeapons(std::size_t row) const;
 
     [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }
@@ -38,10 +40,8 @@ public:
     [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& SkippedSavedGames() const {
         return m_skippedSavedGames;
     }
-    // The saved games whose interrupted save the listing settled, each with what was done.
-    [[nodiscard]] const std::vector<ModWorkspace::SkippedFolder>& RecoveredSavedGames() const {
-        return m_recoveredSavedGames;
-    }
+    // The saved games whose interrupted save the counting settled so far, each with what was done.
+    [[nodiscard]] std::vector<ModWorkspace::SkippedFolder> RecoveredSavedGames() const;
     [[nodiscard]] const GameFolderResult& Game() const { return m_game; }
     [[nodiscard]] const std::u16string& SavedGamesRoot() const { return m_savedGamesRoot; }
     [[nodiscard]] ModWorkspace& Workspace() { return m_workspace; }
@@ -63,8 +63,8 @@ private:
     std::u16string m_savedGamesRoot;
     std::vector<SavedGameRow> m_rows;
     std::vector<ModWorkspace::SkippedFolder> m_skippedSavedGames;
-    std::vector<ModWorkspace::SkippedFolder> m_recoveredSavedGames;
-    // What counting a row in the background settled, by row (see CountRowWeapons).
+    // By row: the weapon count once known (kNotCounted before), and what counting settled.
+    mutable std::vector<int> m_rowCounts;
     mutable std::vector<std::u16string> m_rowRecoveryNotes;
     bool m_started = false;
 };

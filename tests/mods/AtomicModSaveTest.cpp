@@ -360,37 +360,49 @@ TEST_F(AtomicModSaveTest, TooLittleFreeSpaceIsRefusedBeforeAnythingChanges) {
     EXPECT_TRUE(Save().Succeeded());
 }
 
-// The interrupted save that the saved-game listing settles is told when that game is opened.
+// The interrupted save that the saved-game listing settles is told when that game is opened:
+// counted as the list is made, or later (as the folder window counts), even counted twice.
 TEST_F(AtomicModSaveTest, TheListingSettlesAnInterruptedSaveAndTheOpeningTellsIt) {
     tree.WriteSavedGame(Saved("mod"), "[Mods]\r\nModsEnabled=TRUE\r\n");
     BuildMod("mod");
-    LoadAndEdit("mod");
-    platform::FileFaults faults;
-    faults.calls = static_cast<unsigned>(platform::FileCall::Rename);
-    // Stops between the renames: an unfinished journal stays, as after a kill.
-    faults.beforeCall = [](platform::FileCall, int count) {
-        if (count == 4)
-            throw std::runtime_error("stopped");
-    };
-    {
-        platform::ScopedFileFaults scoped(faults);
-        EXPECT_THROW(Save(), std::runtime_error);
-    }
-    ASSERT_TRUE(fs::exists(W("mod", ".sv2-save.journal")));
+    for (const bool countWhileListing : {true, false}) {
+        SCOPED_TRACE(countWhileListing ? "counted while listing" : "counted later");
+        LoadAndEdit("mod");
+        platform::FileFaults faults;
+        faults.calls = static_cast<unsigned>(platform::FileCall::Rename);
+        // Stops between the renames: an unfinished journal stays, as after a kill.
+        faults.beforeCall = [](platform::FileCall, int count) {
+            if (count == 4)
+                throw std::runtime_error("stopped");
+        };
+        {
+            platform::ScopedFileFaults scoped(faults);
+            EXPECT_THROW(Save(), std::runtime_error);
+        }
+        ASSERT_TRUE(fs::exists(W("mod", ".sv2-save.journal")));
 
-    mods::FolderSelection selection;
-    mods::GameFolderSources sources;
-    sources.startFolder = tmp.Internal();
-    sources.gameDirSetting = tmp.Host("game");
-    selection.Start(tmp.Internal("user"), sources);
-    ASSERT_EQ(selection.RecoveredSavedGames().size(), 1u);
-    EXPECT_EQ(selection.RecoveredSavedGames()[0].name, u"mod");
-    EXPECT_FALSE(fs::exists(W("mod", ".sv2-save.journal")));
-    EXPECT_FALSE(fs::exists(W("mod", ".sv2-save")));
-    ASSERT_TRUE(selection.OpenSavedGame(u"mod"));
-    const std::u16string& note = selection.Workspace().recoveryNote;
-    EXPECT_EQ(note.rfind(u"an interrupted save of ", 0), 0u) << platform::Utf16ToUtf8(note);
-    EXPECT_NE(note.find(u" was finished"), std::u16string::npos) << platform::Utf16ToUtf8(note);
+        mods::FolderSelection selection;
+        mods::GameFolderSources sources;
+        sources.startFolder = tmp.Internal();
+        sources.gameDirSetting = tmp.Host("game");
+        selection.Start(tmp.Internal("user"), sources, countWhileListing);
+        if (!countWhileListing) {
+            const int count = selection.CountRowWeapons(0);
+            EXPECT_EQ(selection.CountRowWeapons(0), count);
+        }
+        ASSERT_EQ(selection.RecoveredSavedGames().size(), 1u);
+        EXPECT_EQ(selection.RecoveredSavedGames()[0].name, u"mod");
+        EXPECT_FALSE(fs::exists(W("mod", ".sv2-save.journal")));
+        EXPECT_FALSE(fs::exists(W("mod", ".sv2-save")));
+        ASSERT_TRUE(selection.OpenSavedGame(u"mod"));
+        const std::u16string& note = selection.Workspace().recoveryNote;
+        EXPECT_EQ(note.rfind(u"an interrupted save of ", 0), 0u) << platform::Utf16ToUtf8(note);
+        EXPECT_NE(note.find(u" was finished"), std::u16string::npos) << platform::Utf16ToUtf8(note);
+        selection.Finish();
+        // The next round starts from the mod as it was.
+        fs::remove_all(tmp.Path() / Weapons("mod"));
+        BuildMod("mod");
+    }
 }
 
 // A journal that cannot be read is neither carried out nor removed, and no save goes over it:
