@@ -23,9 +23,12 @@ namespace sv2::cli {
 // A setting that names no folder is an error (Ok() false, the message on standard error): falling
 // back would quietly list other saved games, or compare a mod against no stock weapons at all.
 // With no game found at all, one warning says so. Nothing is created: the commands only read.
+// Only with countWeapons is every saved game's mod counted (and a killed save of it settled); the
+// other commands open at most one saved game, which its load settles.
 class FolderDialogRun final {
 public:
-    FolderDialogRun(const std::optional<std::string>& gameDir, const std::optional<std::string>& userDir)
+    FolderDialogRun(const std::optional<std::string>& gameDir, const std::optional<std::string>& userDir,
+                    bool countWeapons = false)
         : m_upper{&files::fmgFileManagerClass::Instance(), nullptr, nullptr} {
         const std::optional<std::string> game = Setting(gameDir, "--game-dir", mods::kGameFolderVariable);
         const std::optional<std::string> user =
@@ -38,7 +41,7 @@ public:
         sources.gameDirSetting = game;
         const std::u16string userFolder =
             user ? platform::ToInternalPath(*user) : framework::ResolveUserBaseFolder(false);
-        m_selection.Start(userFolder, sources);
+        m_selection.Start(userFolder, sources, countWeapons);
         if (m_selection.Workspace().stock.Count() == 0)
             std::fprintf(stderr, "sv2-weapons: warning: no stock weapons were found (is the game installed? "
                                  "SV2_GAME_DIR or --game-dir names its folder); every mod is counted and "

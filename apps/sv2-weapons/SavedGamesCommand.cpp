@@ -23,7 +23,7 @@ int RunSavedGames(const Arguments& args) {
     line.Folders(folders);
     if (const std::optional<int> done = line.Parse(args))
         return *done;
-    FolderDialogRun run(folders.gameDir, folders.userDir);
+    FolderDialogRun run(folders.gameDir, folders.userDir, true);
     if (!run.Ok())
         return 2;
     for (const auto& skipped : run.Selection().SkippedSavedGames())
