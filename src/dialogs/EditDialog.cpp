@@ -52,30 +52,10 @@ void WriteWhole(WeaponRecord& record, const FieldRef& field, std::int32_t value)
     }
 }
 
-// Cut to the field's capacity less one and terminated. A text that changes also clears the units after its
-// terminator: they are what the field held before (part of the record's bytes and its comparison), which no
-// INI file carries, so a renamed weapon would otherwise never compare equal to itself saved and loaded again.
-// A text that stays as it was keeps them.
+// See ReplaceFieldTextOf: a changed text leaves nothing of the old one after its terminator.
 void WriteText(WeaponRecord& record, const FieldRef& field, std::u16string_view text) {
-    const std::size_t n = text.size() < field.count - 1u ? text.size() : field.count - 1u;
-    auto* units = record.bytes + field.offset;
-    // The units are read by copy: the record's bytes need not be aligned for char16_t.
-    auto unitAt = [units](std::size_t i) {
-        char16_t unit = 0;
-        std::memcpy(&unit, units + i * sizeof unit, sizeof unit);
-        return unit;
-    };
-    std::size_t held = 0;
-    while (held < field.count && unitAt(held) != u'\0')
-        ++held;
-    bool same = held == n;
-    for (std::size_t i = 0; same && i < n; ++i)
-        same = unitAt(i) == text[i];
-    if (!same)
-        std::memset(units, 0, std::size_t{field.count} * sizeof(char16_t));
-    std::memcpy(units, text.data(), n * sizeof(char16_t));
-    const char16_t terminator = u'\0';
-    std::memcpy(units + n * sizeof(char16_t), &terminator, sizeof terminator);
+    weapons::ReplaceFieldTextOf(record, {field.name, field.offset, weapons::FieldKind::Text, field.count},
+                                text);
 }
 
 } // namespace

@@ -248,7 +248,7 @@ void WriteFieldValue(WeaponRecord& record, const FieldDescriptor& field, std::ui
             SetFieldFloat(record, field, value.number, index);
         break;
     case FieldKind::Text:
-        SetFieldTextOf(record, field, value.text);
+        ReplaceFieldTextOf(record, field, value.text);
         break;
     case FieldKind::Bytes:
         break;

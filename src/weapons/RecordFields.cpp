@@ -3,6 +3,7 @@
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -318,6 +319,15 @@ void SetFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16
     const std::size_t n = text.size() < field.count - 1u ? text.size() : field.count - 1u;
     std::memcpy(record.bytes + field.offset, text.data(), n * sizeof(char16_t));
     Store(record, field.offset + static_cast<std::uint32_t>(n * sizeof(char16_t)), u'\0');
+}
+
+void ReplaceFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16string_view text) {
+    if (field.count == 0)
+        return;
+    const std::u16string_view cut = text.substr(0, std::min<std::size_t>(text.size(), field.count - 1u));
+    if (FieldTextOf(record, field) != cut)
+        std::memset(record.bytes + field.offset, 0, std::size_t{field.count} * sizeof(char16_t));
+    SetFieldTextOf(record, field, cut);
 }
 
 const FieldDescriptor* FindRecordField(std::int32_t type, std::string_view name) {

@@ -57,6 +57,11 @@ void SetFieldFloat(WeaponRecord& record, const FieldDescriptor& field, float val
 // Stores text cut to count - 1 units and terminated; the units after the terminator stay as they are
 // (they are part of the record's bytes).
 void SetFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16string_view text);
+// An edit of a text field: SetFieldTextOf, but a text that changes also clears the units after its
+// terminator. They are what the field held before (part of the record's bytes and its comparison),
+// which no INI file carries, so a renamed weapon would otherwise never compare equal to itself
+// saved and loaded again. A text that stays as it was keeps them.
+void ReplaceFieldTextOf(WeaponRecord& record, const FieldDescriptor& field, std::u16string_view text);
 
 // The field of a type's record with this name; null when the type has none.
 const FieldDescriptor* FindRecordField(std::int32_t type, std::string_view name);

@@ -128,6 +128,19 @@ TEST(FieldValuesTest, TextWritersCutAndKeepTheUnitsAfterTheTerminator) {
     SetFieldTextOf(record, code, u"XY");
     EXPECT_EQ(FieldTextOf(record, code), u"XY");
     EXPECT_EQ(record.common.SpecificStationCode[3], u'D');
+
+    // An edit (a dialog, an imported cell, a batch edit) that changes the text leaves nothing of
+    // the old one; one that writes the same text keeps the record's bytes as they are.
+    SetFieldTextOf(record, code, u"ABCDEFGHIJKLMNO");
+    SetFieldTextOf(record, code, u"XY");
+    ReplaceFieldTextOf(record, code, u"XY");
+    EXPECT_EQ(record.common.SpecificStationCode[3], u'D');
+    FieldValue shorter;
+    shorter.text = u"Z";
+    WriteFieldValue(record, code, 0, shorter);
+    EXPECT_EQ(FieldTextOf(record, code), u"Z");
+    for (std::size_t i = 1; i < std::size(record.common.SpecificStationCode); ++i)
+        EXPECT_EQ(record.common.SpecificStationCode[i], u'\0') << i;
 }
 
 TEST(FieldValuesTest, ShortestNumbersReadBackExactlyAndScalarsAreNamedLikeColumns) {
