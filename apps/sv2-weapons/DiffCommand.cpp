@@ -65,7 +65,7 @@ int Compare(const weapons::WeaponArray& file, const weapons::WeaponArray& stockA
         const weapons::WeaponRecord* match = stock.StockOf(*record);
         if (match)
             present.insert(match);
-        const mods::StockState state = stock.StateOf(*record);
+        const mods::StockState state = mods::StockComparison::StateAgainst(*record, match);
         json fields = json::array();
         std::string names;
         if (state == mods::StockState::Changed) {

@@ -86,8 +86,8 @@ const weapons::WeaponRecord* StockComparison::Find(std::u16string_view name) con
     return nullptr;
 }
 
-StockState StockComparison::StateOf(const weapons::WeaponRecord& record) const {
-    const weapons::WeaponRecord* stock = StockOf(record);
+StockState StockComparison::StateAgainst(const weapons::WeaponRecord& record,
+                                         const weapons::WeaponRecord* stock) {
     if (!stock)
         return StockState::New;
     return Same(record, *stock) ? StockState::Stock : StockState::Changed;

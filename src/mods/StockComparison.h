@@ -44,7 +44,11 @@ public:
     [[nodiscard]] const weapons::WeaponRecord* StockOf(const weapons::WeaponRecord& record) const {
         return Find(weapons::FieldText(record.common.TypeName));
     }
-    [[nodiscard]] StockState StateOf(const weapons::WeaponRecord& record) const;
+    [[nodiscard]] StockState StateOf(const weapons::WeaponRecord& record) const {
+        return StateAgainst(record, StockOf(record));
+    }
+    // The state of a record against the stock weapon StockOf found for it (null for none).
+    static StockState StateAgainst(const weapons::WeaponRecord& record, const weapons::WeaponRecord* stock);
     [[nodiscard]] bool Empty() const { return m_records.empty(); }
 
     // True when the two records are the same weapon (the rule above).
