@@ -158,10 +158,9 @@ struct Reader {
     void Row() {
         if (nameColumn >= static_cast<int>(CellCount()) ||
             Cell(static_cast<std::size_t>(nameColumn)).empty()) {
-            // A row of blank cells is an empty line a spreadsheet left; it changes nothing.
-            bool blank = true;
-            blank = rowText.empty();
-            if (!blank)
+            // A row of blank cells (the cells' text, one after another, is empty) is an empty line a
+            // spreadsheet left; it changes nothing.
+            if (!rowText.empty())
                 Error(rowLine, nameColumn + 1, "no weapon name",
                       "the row names no weapon (TypeName is blank)");
             return;
