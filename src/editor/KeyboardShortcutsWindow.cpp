@@ -45,7 +45,7 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
              Keys(QKeySequence(Qt::CTRL | Qt::Key_Y)),
          tr("Redo the change undone last")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_F)), tr("Filter the list by name")},
-        {main, tr("Alt+underlined letter"), tr("Open that menu")},
+        {main, tr("Alt+underlined letter"), tr("Open that menu; in an open menu, run that command")},
         {main, Keys(QKeySequence(Qt::Key_Escape)),
          tr("Clear the filter while typing in it; else close the editor (asks to save changes)")},
         {main, Keys(QKeySequence(Qt::Key_F1)), tr("This list of keyboard shortcuts")},
@@ -54,8 +54,7 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
          tr("Next or previous box, group by group")},
         {dialogs, tr("Alt+underlined letter"), tr("Go to the box of that label")},
         {dialogs, Keys(QKeySequence(Qt::Key_Space)), tr("Check or clear the focused check box")},
-        {dialogs, Keys(QKeySequence(Qt::Key_Enter)),
-         tr("OK in the rocket pod, gun pod, fuel tank and weapons rack dialogs")},
+        {dialogs, Keys(QKeySequence(Qt::Key_Enter)), tr("OK: close and keep the changes")},
         {dialogs, Keys(QKeySequence(Qt::Key_Escape)), tr("Cancel: close without changing the weapon")},
     };
 }

@@ -258,69 +258,69 @@ void MainWindow::BuildActions() {
     };
     const Spec specs[] = {
         {kNewButton,
-         tr("New Weapon"),
+         tr("&New Weapon"),
          tr("New weapon"),
          {QKeySequence(Qt::Key_Insert)},
          [this] { NewWeapon(); }},
-        {kEditButton, tr("Edit Weapon"), tr("Edit the selected weapon"), {}, [this] { EditWeapon(); }},
+        {kEditButton, tr("&Edit Weapon"), tr("Edit the selected weapon"), {}, [this] { EditWeapon(); }},
         {kCopyButton,
-         tr("Copy Weapon"),
+         tr("&Copy Weapon"),
          tr("Copy the selected weapon"),
          {QKeySequence(Qt::CTRL | Qt::Key_D)},
          [this] { CopyWeapon(); }},
         {kDeleteButton,
-         tr("Delete Weapon"),
+         tr("&Delete Weapon"),
          tr("Delete the selected weapon"),
          {QKeySequence(Qt::Key_Delete)},
          [this] { DeleteWeapon(); }},
         {kUp1Button,
-         tr("Up 1"),
+         tr("&Up 1"),
          tr("Move up one row"),
          {QKeySequence(Qt::ALT | Qt::Key_Up)},
          [this] { Move(true, 1); }},
         {kUp10Button,
-         tr("Up 10"),
+         tr("U&p 10"),
          tr("Move up ten rows"),
          {QKeySequence(Qt::ALT | Qt::Key_PageUp)},
          [this] { Move(true, 10); }},
         {kDown1Button,
-         tr("Dn 1"),
+         tr("Dn &1"),
          tr("Move down one row"),
          {QKeySequence(Qt::ALT | Qt::Key_Down)},
          [this] { Move(false, 1); }},
         {kDown10Button,
-         tr("Dn 10"),
+         tr("Dn 1&0"),
          tr("Move down ten rows"),
          {QKeySequence(Qt::ALT | Qt::Key_PageDown)},
          [this] { Move(false, 10); }},
         {kOpenButton,
-         tr("Open DAT/INI"),
+         tr("&Open DAT/INI"),
          tr("Replace the list by a weapon list INI"),
          {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [this] { OpenFile(); }},
         {kSaveAsButton,
-         tr("Save DAT/INI"),
+         tr("Save &DAT/INI"),
          tr("Write the list as a list file and a list INI"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
          [this] { SaveFileAs(); }},
         {kImportButton,
-         tr("Import/Merge"),
+         tr("&Import/Merge"),
          tr("Add the weapons of a list INI whose names are new"),
          {QKeySequence(Qt::CTRL | Qt::Key_I)},
          [this] { ImportMerge(); }},
-        {kDeleteAllButton, tr("Delete All"), tr("Delete every weapon"), {}, [this] { DeleteAll(); }},
+        {kDeleteAllButton, tr("Delete &All"), tr("Delete every weapon"), {}, [this] { DeleteAll(); }},
         {kRestoreButton,
-         tr("Restore Default"),
+         tr("&Restore Default"),
          tr("Replace the list by the game's stock weapons"),
          {},
          [this] { RestoreDefault(); }},
         {kSaveButton,
-         tr("Save"),
+         tr("&Save"),
          tr("Save the changes into the mod folder"),
          {QKeySequence(Qt::CTRL | Qt::Key_S)},
          [this] { SaveToMod(); }},
         {kCloseButton,
-         tr("Close"),
+         tr("&Close"),
          tr("Close the editor"),
          {QKeySequence(Qt::Key_Escape)},
          [this] {
@@ -332,22 +332,22 @@ void MainWindow::BuildActions() {
              close();
          }},
         {kRevertCommand,
-         tr("Revert to Stock..."),
+         tr("&Revert to Stock..."),
          tr("Make the selected weapon an exact copy of the game's stock weapon of its name"),
          {},
          [this] { RevertToStock(); }},
         {kPreviewCommand,
-         tr("Preview Save..."),
+         tr("&Preview Save..."),
          tr("Show what a save into the mod folder would write"),
          {},
          [this] { PreviewSave(); }},
         {kFindCommand,
-         tr("Filter..."),
+         tr("&Filter..."),
          tr("Filter the list by name"),
          {QKeySequence(Qt::CTRL | Qt::Key_F)},
          [this] { FocusFilter(); }},
         {kClearFilterCommand,
-         tr("Clear Filter"),
+         tr("C&lear Filter"),
          tr("Show every weapon"),
          {},
          [this] {
@@ -360,16 +360,22 @@ void MainWindow::BuildActions() {
     for (const Spec& spec : specs) {
         auto* action = new QAction(spec.text, this);
         action->setShortcuts(spec.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
+        // Alt+arrows move rows only while the list has the focus: in the filter's lists they
+        // open the list, as everywhere else.
+        const bool moves = std::find(std::begin(kMoveIds), std::end(kMoveIds), spec.id) != std::end(kMoveIds);
+        action->setShortcutContext(moves ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         const QString keys =
             spec.keys.isEmpty() ? QString() : spec.keys.front().toString(QKeySequence::NativeText);
         action->setToolTip(WithKeys(spec.tip, spec.id == kEditButton ? tr("Enter") : keys));
         action->setStatusTip(spec.tip);
         connect(action, &QAction::triggered, this, spec.run);
-        addAction(action);
+        if (moves)
+            m_view->addAction(action);
+        else
+            addAction(action);
         m_actions[spec.id] = action;
     }
-    auto* changedOnly = new QAction(tr("Changed Only"), this);
+    auto* changedOnly = new QAction(tr("&Changed Only"), this);
     changedOnly->setCheckable(true);
     changedOnly->setToolTip(tr("Show only the weapons that differ from stock or are new"));
     m_actions[kChangedOnlyCommand] = changedOnly;
@@ -475,7 +481,7 @@ QWidget* MainWindow::BuildFilterBar() {
 
 QPushButton* MainWindow::MakeButton(int id) {
     QAction* action = Action(id);
-    auto* button = new QPushButton(action->text(), this);
+    auto* button = new QPushButton(action->iconText(), this);
     button->setObjectName(QStringLiteral("button%1").arg(id));
     button->setAutoDefault(false);
     button->setDefault(false);

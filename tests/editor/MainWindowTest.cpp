@@ -18,10 +18,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -230,6 +232,13 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
     QTest::keyClick(window->View(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(ListNames().back(), u"Copy of WA");
     EXPECT_NE(window->Button(1016)->toolTip().indexOf(QStringLiteral("Ctrl+D")), -1);
+
+    // Outside the list Alt+Down is the boxes' own key (it opens the filter's lists): it moves no
+    // weapon.
+    const Names_t before = ListNames();
+    window->FilterText()->setFocus();
+    QTest::keyClick(window->FilterText(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(ListNames(), before);
 }
 
 // A mod whose weapon folder has a missing include, an include of itself and a data file that is a
@@ -609,7 +618,9 @@ TEST_F(MainWindowTest, TheMenusCarryTheCommandsAndTheButtonsTheirActions) {
     for (int id : {1002, 1005, 1016, 1006, 1007, 1018, 1009, 1020, 1012, 1014, 1228, 1011, 1229, 1013, 2}) {
         SCOPED_TRACE(id);
         ASSERT_NE(window->Action(id), nullptr);
-        EXPECT_EQ(window->Button(id)->text(), window->Action(id)->text());
+        // The buttons keep the plain command names; the mnemonics are the menus'.
+        EXPECT_EQ(window->Button(id)->text(), window->Action(id)->iconText());
+        EXPECT_FALSE(window->Button(id)->text().contains(QLatin1Char('&')));
         EXPECT_EQ(window->Button(id)->toolTip(), window->Action(id)->toolTip());
         EXPECT_FALSE(window->Action(id)->toolTip().isEmpty());
     }
@@ -620,6 +631,32 @@ TEST_F(MainWindowTest, TheMenusCarryTheCommandsAndTheButtonsTheirActions) {
     QSignalSpy triggered(window->Action(1016), &QAction::triggered);
     Click(1016);
     EXPECT_EQ(triggered.size(), 1);
+}
+
+// A keyboard reaches every command: each menu item has a shortcut or a mnemonic, and no two items of
+// one menu share a mnemonic (Qt would then only cycle between them).
+TEST_F(MainWindowTest, EveryMenuCommandHasAShortcutOrAMnemonicOfItsOwn) {
+    Open(2);
+    for (QAction* menuAction : window->menuBar()->actions()) {
+        QMenu* menu = menuAction->menu();
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->title().toStdString());
+        EXPECT_TRUE(menu->title().contains(QLatin1Char('&')));
+        QSet<QChar> mnemonics;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+            const bool hasMnemonic = amp >= 0 && amp + 1 < action->text().size();
+            EXPECT_TRUE(hasMnemonic || !action->shortcut().isEmpty());
+            if (hasMnemonic) {
+                const QChar key = action->text().at(amp + 1).toLower();
+                EXPECT_FALSE(mnemonics.contains(key)) << "mnemonic " << QString(key).toStdString();
+                mnemonics.insert(key);
+            }
+        }
+    }
 }
 
 // Preview Save lists the plan of the save, and its Save button carries out that same plan: every
