@@ -31,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -227,9 +228,17 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
         }
     });
     // Rows the filter lets in or out as the list changes keep the counts and the actions right.
-    connect(&m_filter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateStatus(); });
-    connect(&m_filter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateStatus(); });
-    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { UpdateStatus(); });
+    // A new filter reports its rows range by range; it updates the status once when it is done.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(&m_filter, signal, this, [this] {
+            if (!m_applyingFilter)
+                UpdateStatus();
+        });
+    }
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_applyingFilter)
+            UpdateStatus();
+    });
     connect(m_undo, &QUndoStack::indexChanged, this, [this] { SyncCleanState(); });
 
     m_document.SetSaveProgress(
@@ -351,10 +360,17 @@ void MainWindow::BuildActions() {
          tr("Show every weapon"),
          {},
          [this] {
-             m_filterText->clear();
-             m_filterType->setCurrentIndex(0);
-             m_filterStation->setCurrentIndex(0);
-             m_filterChanged->setChecked(false);
+             // One pass of the filter for the four boxes, not one for each.
+             {
+                 const QSignalBlocker text(m_filterText), type(m_filterType), station(m_filterStation),
+                     changed(m_filterChanged);
+                 m_filterText->clear();
+                 m_filterType->setCurrentIndex(0);
+                 m_filterStation->setCurrentIndex(0);
+                 m_filterChanged->setChecked(false);
+                 Action(kChangedOnlyCommand)->setChecked(false);
+             }
+             ApplyFilter();
          }},
     };
     for (const Spec& spec : specs) {
@@ -582,7 +598,9 @@ void MainWindow::ApplyFilter() {
     settings.type = m_filterType->currentData().toInt();
     settings.stationClass = m_filterStation->currentData().toInt();
     settings.changedOnly = m_filterChanged->isChecked();
+    m_applyingFilter = true;
     m_filter.SetFilter(std::move(settings));
+    m_applyingFilter = false;
     // The selected weapon stays selected while it is shown; otherwise the first weapon shown is.
     if (m_filter.ToViewRow(selected) >= 0)
         SelectListRow(selected, true);

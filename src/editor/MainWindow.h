@@ -137,6 +137,7 @@ private:
     QComboBox* m_filterType = nullptr;
     QComboBox* m_filterStation = nullptr;
     QCheckBox* m_filterChanged = nullptr;
+    bool m_applyingFilter = false; // the filter's own row reports update nothing on their own
     QMenu* m_weaponMenu = nullptr;
     std::map<int, QAction*> m_actions;
     QAction* m_undoAction = nullptr;

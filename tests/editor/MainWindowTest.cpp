@@ -536,6 +536,20 @@ TEST_F(MainWindowTest, TheFilterShowsMatchingRowsAndCommandsActOnTheVisibleSelec
         }
     }
 
+    // Clear Filter resets every box, the menu's Changed Only with them, and shows every weapon.
+    window->FilterText()->setText(QStringLiteral("mk"));
+    window->FilterType()->setCurrentIndex(1);
+    window->Action(editor::MainWindow::kChangedOnlyCommand)->trigger();
+    ASSERT_TRUE(window->FilterChanged()->isChecked());
+    window->Action(editor::MainWindow::kClearFilterCommand)->trigger();
+    EXPECT_EQ(shown(), cases[0].rows);
+    EXPECT_TRUE(window->FilterText()->text().isEmpty());
+    EXPECT_EQ(window->FilterType()->currentIndex(), 0);
+    EXPECT_FALSE(window->FilterChanged()->isChecked());
+    EXPECT_FALSE(window->Action(editor::MainWindow::kChangedOnlyCommand)->isChecked());
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("4 weapons"))) << status->text().toStdString();
+    EXPECT_TRUE(window->Action(1007)->isEnabled());
+
     // Ctrl+F focuses the filter; typed text filters; Escape clears it without closing.
     window->View()->setFocus();
     QTest::keyClick(window->View(), Qt::Key_F, Qt::ControlModifier);
