@@ -10,8 +10,7 @@ include(GNUInstallDirs)
 
 set(SV2_PACKAGE_NAME "sv2-weapons-editor")
 # The project has no web home yet: the example.org names below (reserved for examples) stand in
-# for the ID's domain, the maintainer's address and the published screenshots until it has one.
-set(SV2_APP_ID "org.example.Sv2WeaponsEditor")
+# for the maintainer's address and the published screenshots until it has one (SV2_APP_ID too).
 set(SV2_MAINTAINER "Sky Vane 2 Weapons Editor developers <sv2-weapons-editor@example.org>")
 # Where the pictures of docs/screenshots are published, for software centres.
 set(SV2_SCREENSHOT_BASE "https://sv2-weapons-editor.example.org/screenshots")

@@ -2,6 +2,7 @@
 
 #include "editor/AboutBox.h"
 #include "editor/EditorCommandLine.h"
+#include "editor/EditorIcon.h"
 #include "editor/FolderSelectionWindow.h"
 #include "editor/HelpMenu.h"
 #include "editor/KeyboardShortcutsWindow.h"
@@ -235,6 +236,9 @@ int RunEditor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    // Every window carries the icon, and the desktop matches the windows to the installed entry.
+    QApplication::setWindowIcon(EditorIcon());
+    QGuiApplication::setDesktopFileName(EditorDesktopName());
     toolkit::InstallEditorStyle();
     toolkit::HeldEnterFilter heldEnter;
     app.installEventFilter(&heldEnter);

@@ -1,5 +1,6 @@
 #include "editor/MainWindow.h"
 
+#include "editor/EditorIcon.h"
 #include "editor/ListUndoStep.h"
 #include "editor/SavePreviewWindow.h"
 #include "files/FileManagerInterface.h"
@@ -123,6 +124,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     : QMainWindow(parent), m_document(document), m_model(document), m_filter(m_model),
       m_settingsFolder(std::move(settingsFolder)) {
     setWindowTitle(toolkit::ToQString(document.SavedGameName()) + QStringLiteral("[*]"));
+    setWindowIcon(EditorIcon());
     document.SetOwner(static_cast<QWidget*>(this));
     m_undo = new QUndoStack(this);
 

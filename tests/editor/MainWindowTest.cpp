@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -645,6 +647,18 @@ TEST_F(MainWindowTest, TheMenusCarryTheCommandsAndTheButtonsTheirActions) {
     QSignalSpy triggered(window->Action(1016), &QAction::triggered);
     Click(1016);
     EXPECT_EQ(triggered.size(), 1);
+}
+
+// The window carries the editor's own icon, built into the program at every size it is drawn at.
+TEST_F(MainWindowTest, TheWindowCarriesTheEditorsIcon) {
+    Open(1);
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(256, 256)})
+        EXPECT_TRUE(icon.availableSizes().contains(size)) << size.width();
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    EXPECT_GT(qAlpha(image.pixel(32, 32)), 0) << "the drawing, not an empty square";
 }
 
 // A keyboard reaches every command: each menu item has a shortcut or a mnemonic, and no two items of

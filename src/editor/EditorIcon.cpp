@@ -1,0 +1,16 @@
+#include "editor/EditorIcon.h"
+
+namespace sv2::editor {
+
+QIcon EditorIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QString EditorDesktopName() {
+    return QStringLiteral(SV2_APP_ID);
+}
+
+} // namespace sv2::editor
