@@ -13,39 +13,8 @@ ListUndoStep::ListUndoStep(mods::WeaponDocument& document, mods::ListChange chan
       m_selectionAfter(change.selection), m_before(change.before), m_after(change.after),
       m_records(std::move(change.taken)), m_show(std::move(show)) {}
 
-void ListUndoStep::Finish(mods::ListChange change, int selection) {
-    m_document.Select(selection);
-    change.selection = m_document.Selection();
-    if (m_show)
-        m_show(change);
-}
-
 void ListUndoStep::undo() {
-    mods::ListChange change;
-    switch (m_kind) {
-    case Kind::Inserted:
-        change = m_document.RemoveRecords(m_first, m_count, m_before);
-        m_records = std::move(change.taken);
-        break;
-    case Kind::Removed:
-        change = m_document.InsertRecords(m_first, std::move(m_records), m_before);
-        m_records = weapons::WeaponList();
-        break;
-    case Kind::Moved:
-        change = m_document.MoveRecord(m_to, m_first, m_before);
-        break;
-    case Kind::Changed:
-        change = m_document.SwapRecord(m_first, m_records.Take(0), m_before);
-        m_records = std::move(change.taken);
-        break;
-    case Kind::Reset:
-        change = m_document.ReplaceList(std::move(m_records), m_selectionBefore, m_before);
-        m_records = std::move(change.taken);
-        break;
-    case Kind::None:
-        break;
-    }
-    Finish(std::move(change), m_selectionBefore);
+    Apply(false);
 }
 
 void ListUndoStep::redo() {
@@ -53,31 +22,45 @@ void ListUndoStep::redo() {
         m_pushed = true;
         return;
     }
+    Apply(true);
+}
+
+// Undo and redo are one another's mirror: undoing an insertion removes the rows again, undoing a
+// removal puts them back, and a move goes back the way it came.
+void ListUndoStep::Apply(bool forward) {
+    const mods::ListState state = forward ? m_after : m_before;
+    const int selection = forward ? m_selectionAfter : m_selectionBefore;
     mods::ListChange change;
     switch (m_kind) {
     case Kind::Inserted:
-        change = m_document.InsertRecords(m_first, std::move(m_records), m_after);
-        m_records = weapons::WeaponList();
-        break;
     case Kind::Removed:
-        change = m_document.RemoveRecords(m_first, m_count, m_after);
-        m_records = std::move(change.taken);
+        if ((m_kind == Kind::Inserted) == forward) {
+            change = m_document.InsertRecords(m_first, std::move(m_records), state);
+            m_records = weapons::WeaponList();
+        } else {
+            change = m_document.RemoveRecords(m_first, m_count, state);
+            m_records = std::move(change.taken);
+        }
         break;
     case Kind::Moved:
-        change = m_document.MoveRecord(m_first, m_to, m_after);
+        change = forward ? m_document.MoveRecord(m_first, m_to, state)
+                         : m_document.MoveRecord(m_to, m_first, state);
         break;
     case Kind::Changed:
-        change = m_document.SwapRecord(m_first, m_records.Take(0), m_after);
+        change = m_document.SwapRecord(m_first, m_records.Take(0), state);
         m_records = std::move(change.taken);
         break;
     case Kind::Reset:
-        change = m_document.ReplaceList(std::move(m_records), m_selectionAfter, m_after);
+        change = m_document.ReplaceList(std::move(m_records), selection, state);
         m_records = std::move(change.taken);
         break;
     case Kind::None:
         break;
     }
-    Finish(std::move(change), m_selectionAfter);
+    m_document.Select(selection);
+    change.selection = m_document.Selection();
+    if (m_show)
+        m_show(change);
 }
 
 } // namespace sv2::editor

@@ -25,7 +25,7 @@ public:
     void redo() override;
 
 private:
-    void Finish(mods::ListChange change, int selection);
+    void Apply(bool forward);
 
     mods::WeaponDocument& m_document;
     mods::ListChange::Kind m_kind;
