@@ -5,7 +5,6 @@
 #include "toolkit/QtText.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -37,7 +36,11 @@ SavePreviewWindow::SavePreviewWindow(const mods::WeaponDocument& document, QWidg
         item->setText(1, toolkit::ToQString(line.file));
         item->setText(2, toolkit::ToQString(line.weapon));
     }
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->setAccessibleName(tr("What the save would do"));
+    // Measured once: a column that sized itself to its contents would measure every line of a big
+    // mod's plan again at each layout.
+    for (int column : {0, 1})
+        list->resizeColumnToContents(column);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Save)
