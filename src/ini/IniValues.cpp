@@ -238,6 +238,15 @@ int SetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key
     return doc.SetString(section, key, Join(u',', y, x, z));
 }
 
+Vector3 AnglesAsWritten(const Vector3& radians) {
+    auto angle = [](float value) {
+        std::u16string text;
+        AppendFloat(text, static_cast<double>(static_cast<float>(value * kRadToDeg)));
+        return static_cast<float>(ParseDouble(text) * kDegToRad);
+    };
+    return {angle(radians.x), angle(radians.y), angle(radians.z)};
+}
+
 TimeOfDay GetTime(IniFile& doc, std::u16string_view section, std::u16string_view key) {
     TimeOfDay t;
     if (!doc.HasKey(section, key))

@@ -56,6 +56,9 @@ int SetVector3d(IniFile& doc, std::u16string_view section, std::u16string_view k
 // value goes to y, the second to x, the third to z.
 Vector3 GetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key);
 int SetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key, const Vector3& radians);
+// The angles as GetAngles reads them back after SetAngles wrote them: the degrees go through a
+// float and six decimals on the way.
+Vector3 AnglesAsWritten(const Vector3& radians);
 
 // "%02d:%02d:%02d" (or hours and minutes); read only when the key exists; normalised.
 TimeOfDay GetTime(IniFile& doc, std::u16string_view section, std::u16string_view key);

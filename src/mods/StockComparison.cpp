@@ -1,6 +1,7 @@
 #include "mods/StockComparison.h"
 
 #include "platform/CaseFolding.h"
+#include "weapons/IniCarriedForm.h"
 #include "weapons/WeaponArray.h"
 
 #include <bit>
@@ -20,6 +21,13 @@ std::uint64_t NameHash(std::u16string_view name) {
         hash = (hash ^ folded) * 1099511628211ull;
     }
     return hash;
+}
+
+// The record as a save into a mod and a load give it back.
+weapons::WeaponRecord CarriedForm(const weapons::WeaponRecord& record) {
+    weapons::WeaponRecord carried = record;
+    weapons::ToIniCarriedForm(carried);
+    return carried;
 }
 
 } // namespace
@@ -94,16 +102,29 @@ StockState StockComparison::StateAgainst(const weapons::WeaponRecord& record,
 }
 
 bool StockComparison::Same(const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
-    return weapons::RecordsEqual(a, b) == 1;
+    // Equal bytes, most rows of a list, need no copies.
+    if (weapons::RecordsEqual(a, b) == 1)
+        return true;
+    if (a.Type() != b.Type())
+        return false;
+    const weapons::WeaponRecord carriedA = CarriedForm(a);
+    const weapons::WeaponRecord carriedB = CarriedForm(b);
+    return weapons::RecordsEqual(carriedA, carriedB) == 1;
 }
 
 std::vector<const weapons::FieldDescriptor*>
 StockComparison::DifferingFields(const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
     std::vector<const weapons::FieldDescriptor*> fields;
-    const bool sameType = a.Type() == b.Type();
+    if (a.Type() != b.Type()) {
+        for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type()))
+            fields.push_back(&field);
+        return fields;
+    }
+    const weapons::WeaponRecord carriedA = CarriedForm(a);
+    const weapons::WeaponRecord carriedB = CarriedForm(b);
     for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type())) {
-        if (!sameType ||
-            std::memcmp(a.bytes + field.offset, b.bytes + field.offset, weapons::FieldWidth(field)) != 0)
+        if (std::memcmp(carriedA.bytes + field.offset, carriedB.bytes + field.offset,
+                        weapons::FieldWidth(field)) != 0)
             fields.push_back(&field);
     }
     return fields;

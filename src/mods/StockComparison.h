@@ -29,10 +29,11 @@ std::string_view StockStateKey(StockState state);
 // `sv2-weapons diff` and the edit dialogs' field marks all ask this object, so they cannot
 // disagree about which weapons differ from stock.
 //
-// Two records are the same weapon when the record comparison says so (same type, same bytes over
-// the type's size). A weapon saved into a mod and loaded again compares equal to what was saved:
-// the INI reader and writer keep every field the game reads (see WeaponIniWriter.h for the two
-// the format cannot carry and how both sides treat them).
+// Two records are the same weapon when they have the same type and the same bytes over the type's
+// size once what no weapon INI file carries is set as a load sets it (weapons/IniCarriedForm.h):
+// records that would save to the same file are the same weapon. So a weapon saved into a mod and
+// loaded again compares equal to what was saved, and a mod weapon that differs from stock only
+// where its INI file cannot say so is stock.
 class StockComparison final {
 public:
     StockComparison() = default;

@@ -3,6 +3,7 @@
 #include "dialogs/EditDialogs.h"
 #include "toolkit/EditDialogWindow.h"
 #include "toolkit/QtText.h"
+#include "weapons/IniCarriedForm.h"
 #include "weapons/WeaponRecord.h"
 
 #include <QAction>
@@ -62,9 +63,15 @@ StockFieldMarks::StockFieldMarks(EditDialogWindow& window, dialogs::EditDialog& 
     if (!m_stockDialog || stock.Type() != edited.Type())
         return;
     m_stockDialog->LoadFromRecord(stock);
+    // Compared as the stock comparison compares them: what no INI file carries marks nothing, as
+    // it makes no weapon "Changed".
+    weapons::WeaponRecord editedCarried = edited;
+    weapons::WeaponRecord stockCarried = stock;
+    weapons::ToIniCarriedForm(editedCarried);
+    weapons::ToIniCarriedForm(stockCarried);
     for (const dialogs::ControlSpec* control : dialog.Template().Controls()) {
         if (control->field.Present() && m_window.Control(control->id) &&
-            Differs(control->field, edited, stock))
+            Differs(control->field, editedCarried, stockCarried))
             Mark(control->id);
     }
 }

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <set>
 #include <string>
 
 namespace {
@@ -72,14 +71,6 @@ std::u16string TypedNumber(std::mt19937& random) {
     return std::u16string(text.begin(), text.end());
 }
 
-// Fields that a weapon typed into its dialog can hold and its INI files do not yet give back as
-// they were (the property below found them; positions beyond a count, values of disabled boxes the
-// writer leaves out, flags the reader rebuilds). Every other field must come back bit for bit.
-const std::set<std::string> kNotYetCarried = {
-    "MinFreq",          "MaxFreq",         "WeaponFlags",    "SustainerPosition",
-    "SeekerNodeHandle", "AttachmentAngle", "EODisplayFlags", "RocketPosition",
-};
-
 // Through each type's edit dialog, as a modder makes a weapon: every control given a value as
 // typed, clicked or chosen. Saved and loaded, each compares equal to what was saved.
 TEST_F(SaveLoadPropertyTest, TypedValuesCompareEqualAfterASaveAndALoad) {
@@ -133,10 +124,86 @@ TEST_F(SaveLoadPropertyTest, TypedValuesCompareEqualAfterASaveAndALoad) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         const weapons::WeaponRecord* back = Named(loaded->mod, name);
         ASSERT_NE(back, nullptr);
-        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *back)) {
-            if (!kNotYetCarried.contains(std::string(field->name)))
-                ADD_FAILURE() << "differs after the round trip: " << field->name;
+        EXPECT_TRUE(mods::StockComparison::Same(*saved, *back));
+        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *back))
+            ADD_FAILURE() << "differs after the round trip: " << field->name;
+    }
+}
+
+// What no INI file carries, set to something else than a load gives: the weapon saves to the same
+// file, so it is still the same weapon by the shared comparison, field by field too.
+TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> plain;
+    for (std::int32_t type = 0; type < weapons::kTypeCount; ++type) {
+        auto record = weapons::NewRecord(type);
+        weapons::SetFieldText(record->common.TypeName,
+                              u"N" + std::u16string(1, static_cast<char16_t>(u'a' + type)));
+        if (type == weapons::kTypeStore)
+            record->store.StoreType = 4; // a camera, which the noise below leaves one
+        plain.push_back(std::move(record));
+    }
+    // As loaded once: every derived value is what a load makes it.
+    const auto base = SaveAndLoad(plain);
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> noisy;
+    for (const weapons::WeaponRecord* loaded : base->list) {
+        auto r = weapons::CopyRecord(*loaded);
+        weapons::CommonPart& c = r->common;
+        c.WeaponFlags |= weapons::kFlagOptionalPart;
+        c.Exported = 0;
+        c.ExportStartYear = 1999;
+        c.ExportEndYear = 2001;
+        c.ExportAvailability = 3;
+        switch (r->Type()) {
+        case weapons::kTypeBomb:
+            r->Guided().MinFreq = 0.5f;
+            r->Guided().MaxFreq = 0.0f;
+            break;
+        case weapons::kTypeMissile:
+        case weapons::kTypeCruiseMissile:
+            r->Guided().MinFreq = 3.0f;
+            r->Motor().CapabilityFlags &= ~weapons::kCapSustainer;
+            r->Motor().SustainerDuration = 5.0f;
+            r->Motor().SustainerPosition = {1.0f, 2.0f, 3.0f};
+            weapons::SetFieldText(r->Motor().SustainerEffectName, u"Smoke");
+            break;
+        case weapons::kTypeRocketPod:
+            r->rocketPod.NumRockets = 2;
+            r->rocketPod.RocketPosition[5] = {1.0f, 1.0f, 1.0f};
+            break;
+        case weapons::kTypeGunPod:
+            r->gunPod.EjectShells = 0;
+            r->gunPod.EjectPosition = {1.0f, 2.0f, 3.0f};
+            break;
+        case weapons::kTypeStore:
+            r->store.SeekerNodeHandle = 7;
+            r->store.EODisplayFlags &= ~weapons::kEoCameraStore;
+            break;
+        case weapons::kTypeFuelTank:
+            r->fuelTank.Asymmetrical = 0;
+            weapons::SetFieldText(r->fuelTank.RightModelName, u"Right");
+            break;
+        case weapons::kTypeRack:
+            r->rack.NumWeapons = 9;
+            r->rack.AttachmentAngle[0] = {0.1234567f, 1.0e-9f, 3.0f};
+            r->rack.Asymmetrical = 0;
+            weapons::SetFieldText(r->rack.RightModelName, u"Right");
+            break;
+        default:
+            break;
         }
+        noisy.push_back(std::move(r));
+    }
+    const auto back = SaveAndLoad(noisy);
+    for (const auto& saved : noisy) {
+        const std::u16string_view name = weapons::FieldText(saved->common.TypeName);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const weapons::WeaponRecord* loaded = Named(back->mod, name);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(weapons::RecordsEqual(*saved, *loaded), 0) << "the noise is what a load drops";
+        EXPECT_TRUE(mods::StockComparison::Same(*saved, *loaded));
+        EXPECT_TRUE(mods::StockComparison::Same(*loaded, *saved));
+        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *loaded))
+            ADD_FAILURE() << "differs: " << field->name;
     }
 }
 

@@ -38,6 +38,18 @@ TEST(StockFieldMarksTest, MarkTheBoxesThatDifferAndRevertThemExactly) {
         EXPECT_TRUE(mass->toolTip().contains(stockMass)) << mass->toolTip().toStdString();
         EXPECT_NE(mass->text(), stockMass);
         EXPECT_FALSE(window.Control(dialogs::kTypeNameBox)->font().bold());
+        // What no INI file carries marks no box: a pod that is "Optional Part of Airframe" where
+        // the stock one is not is still the stock pod once saved into a mod.
+        if (type == weapons::kTypeRocketPod || type == weapons::kTypeGunPod ||
+            type == weapons::kTypeFuelTank) {
+            auto optional = weapons::CopyRecord(*stock);
+            optional->common.WeaponFlags ^= weapons::kFlagOptionalPart;
+            auto optionalDialog = dialogs::MakeEditDialog(type);
+            optionalDialog->LoadFromRecord(*optional);
+            toolkit::EditDialogWindow optionalWindow(*optionalDialog);
+            const toolkit::StockFieldMarks optionalMarks(optionalWindow, *optionalDialog, *optional, *stock);
+            EXPECT_TRUE(optionalMarks.Marked().empty());
+        }
 
         marks->RevertToStock(dialogs::kMassBox);
         marks->RevertToStock(dialogs::kFullNameBox);
