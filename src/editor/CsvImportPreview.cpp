@@ -109,9 +109,12 @@ void CsvImportPreview::Replan() {
     m_errors->setVisible(bad);
     const int changes = static_cast<int>(m_plan.changes.size());
     if (bad)
-        m_summary->setText(tr("The table has %1 bad cells: nothing can be imported. Correct them and "
-                              "import the table again.")
-                               .arg(m_plan.errors.size()));
+        m_summary->setText(m_plan.errors.size() == 1
+                               ? tr("The table has a bad cell: nothing can be imported. Correct it and "
+                                    "import the table again.")
+                               : tr("The table has %1 bad cells: nothing can be imported. Correct them and "
+                                    "import the table again.")
+                                     .arg(m_plan.errors.size()));
     else if (changes == 0)
         m_summary->setText(tr("The table holds the values the weapons have already: nothing changes."));
     else if (added > 0)

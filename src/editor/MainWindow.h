@@ -71,6 +71,9 @@ public:
     // Every selected weapon's list row, in list order.
     [[nodiscard]] std::vector<int> SelectedListRows() const;
     [[nodiscard]] ProblemsPanel* Problems() const { return m_problems; }
+    // While a problem's weapon is being opened: the problem's field (as the CSV table names it),
+    // for the edit dialog to focus; empty otherwise.
+    [[nodiscard]] const std::string& FieldToFocus() const { return m_fieldToFocus; }
     // The menu bar's menus, so that later menus (Help) can be added after them.
     [[nodiscard]] QMenu* WeaponMenu() const { return m_weaponMenu; }
 
@@ -97,7 +100,7 @@ public:
     void ExportCsv();
     void ImportCsv();
     // Opens the edit dialog of the weapon a problem is about, showing it in the list first.
-    void EditProblemWeapon(int row);
+    void EditProblemWeapon(int row, const std::string& field = {});
     // The close command: true when the window may close.
     bool TryClose();
 
@@ -163,6 +166,7 @@ private:
     QMenu* m_weaponMenu = nullptr;
     ProblemsPanel* m_problems = nullptr;
     std::u16string m_csvFolder;
+    std::string m_fieldToFocus;
     std::map<int, QAction*> m_actions;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;

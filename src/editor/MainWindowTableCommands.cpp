@@ -94,7 +94,8 @@ void MainWindow::BuildProblemsPanel() {
     });
     // The dock's own action follows it however it is shown or closed (its close box too).
     connect(m_problems->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
-    connect(m_problems, &ProblemsPanel::ProblemOpened, this, [this](int row) { EditProblemWeapon(row); });
+    connect(m_problems, &ProblemsPanel::ProblemOpened, this,
+            [this](int row, const QString& field) { EditProblemWeapon(row, field.toStdString()); });
 }
 
 void MainWindow::RecordAll(std::vector<mods::ListChange> changes, const QString& stepName,
@@ -160,14 +161,16 @@ void MainWindow::ImportCsv() {
     RecordAll(m_document.ApplyCsvImport(preview.TakePlan()), tr("Import CSV %1").arg(name), before);
 }
 
-void MainWindow::EditProblemWeapon(int row) {
+void MainWindow::EditProblemWeapon(int row, const std::string& field) {
     if (row < 0 || row >= m_document.Count())
         return;
     // A weapon the filter hides is shown first: the dialog must open on a weapon the user sees.
     if (m_filter.ToViewRow(row) < 0)
         Action(kClearFilterCommand)->trigger();
     SelectListRow(row, true);
+    m_fieldToFocus = field;
     EditWeapon();
+    m_fieldToFocus.clear();
 }
 
 } // namespace sv2::editor

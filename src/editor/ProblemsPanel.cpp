@@ -1,7 +1,10 @@
 #include "editor/ProblemsPanel.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace sv2::editor {
 
@@ -27,10 +30,20 @@ ProblemsPanel::ProblemsPanel(mods::WeaponDocument& document, QWidget* parent)
     m_view->setAlternatingRowColors(true);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    const int em = m_view->fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    m_view->setColumnWidth(toolkit::ProblemTableModel::kSeverityColumn, 8 * em);
-    m_view->setColumnWidth(toolkit::ProblemTableModel::kWeaponColumn, 12 * em);
-    m_view->setColumnWidth(toolkit::ProblemTableModel::kRuleColumn, 12 * em);
+    // Severity and rule fit their longest texts in the user's font; the message takes the rest.
+    const QFontMetrics metrics = m_view->fontMetrics();
+    const int margin = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 12;
+    int rule = 0;
+    for (const mods::ProblemRule& r : mods::ProblemRules())
+        rule = std::max(rule, metrics.horizontalAdvance(
+                                  QString::fromLatin1(r.id.data(), static_cast<qsizetype>(r.id.size()))));
+    const int severity =
+        std::max(metrics.horizontalAdvance(tr("Warning")), metrics.horizontalAdvance(tr("Error"))) +
+        m_view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_view) + 6;
+    m_view->setColumnWidth(toolkit::ProblemTableModel::kSeverityColumn, severity + margin);
+    m_view->setColumnWidth(toolkit::ProblemTableModel::kWeaponColumn,
+                           12 * metrics.horizontalAdvance(QLatin1Char('M')));
+    m_view->setColumnWidth(toolkit::ProblemTableModel::kRuleColumn, rule + margin);
     setWidget(m_view);
 
     // activated: Enter, and the double click (or the single click where the style opens on one).

@@ -6,6 +6,7 @@
 #include "editor/CsvImportPreview.h"
 #include "editor/MainWindow.h"
 #include "editor/ProblemsPanel.h"
+#include "editor/WeaponCommands.h"
 #include "mods/WeaponCsv.h"
 #include "mods/WeaponDocument.h"
 #include "platform/FileIo.h"
@@ -80,6 +81,7 @@ protected:
         window.emplace(*doc, std::u16string());
         window->SetEditWeapon([this](editor::MainWindow&, mods::WeaponDocument& d) {
             ++edits;
+            focusAsked = window->FieldToFocus();
             auto edited = weapons::CopyRecord(d.At(d.Selection()));
             edited->common.Mass = editMass;
             return d.ReplaceRecord(d.Selection(), std::move(edited));
@@ -138,6 +140,7 @@ protected:
     std::optional<editor::MainWindow> window;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     int edits = 0;
+    std::string focusAsked;
     float editMass = 11.0f;
 
 private:
@@ -399,6 +402,7 @@ TEST_F(TableCommandsTest, TheProblemsPanelFollowsEditsAndOpensTheWeapon) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(edits, editsBefore + 1);
+    EXPECT_EQ(focusAsked, "Mass");
     EXPECT_EQ(window->SelectedListRow(), 1);
     EXPECT_TRUE(window->FilterText()->text().isEmpty());
     EXPECT_EQ(ws.list.At(1).common.Mass, -2.0f);
@@ -420,6 +424,42 @@ TEST_F(TableCommandsTest, TheProblemsPanelFollowsEditsAndOpensTheWeapon) {
     EXPECT_FALSE(panel.isVisible());
     window->Action(editor::MainWindow::kProblemsCommand)->trigger();
     EXPECT_TRUE(panel.isVisible());
+}
+
+// The edit dialog opened for a problem's field starts with the focus in that field's box, also a
+// box of a position grid or of an x/y/z row.
+TEST_F(TableCommandsTest, TheEditDialogFocusesTheBoxOfTheProblemsField) {
+    struct Case {
+        std::int32_t type;
+        const char* field;
+        QString box; // its accessible name
+    };
+    const Case cases[] = {
+        {2, "RocketPosition03.y", QStringLiteral("Rocket 3 Y")},
+        {3, "MuzzlePosition.x", QStringLiteral("Muzzle Position X")},
+        {0, "Mass", QStringLiteral("Mass (kg)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ws.list = weapons::WeaponList();
+        ws.list.Append(MakeWeapon(c.type, u"Tester", 120.0f));
+        mods::WeaponDocument document(ws, {});
+        document.Select(0);
+        QWidget owner;
+        QString focused;
+        editor::EditSelectedWeapon(
+            owner, document,
+            [&](QDialog& dialog) {
+                dialog.show();
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                focused =
+                    QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
+                return static_cast<int>(QDialog::Rejected);
+            },
+            c.field);
+        EXPECT_EQ(focused, c.box);
+    }
 }
 
 } // namespace
