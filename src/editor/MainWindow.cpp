@@ -1,6 +1,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/ListUndoStep.h"
+#include "editor/ProblemsPanel.h"
 #include "editor/SavePreviewWindow.h"
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
@@ -871,6 +872,12 @@ void MainWindow::RestoreLayout() {
     const QByteArray header = settings.value(QStringLiteral("MainWindow/Columns")).toByteArray();
     if (!header.isEmpty())
         m_view->horizontalHeader()->restoreState(header);
+    // Where the docked panels stand and whether they are shown.
+    const QByteArray docks = settings.value(QStringLiteral("MainWindow/Docks")).toByteArray();
+    if (!docks.isEmpty()) {
+        restoreState(docks);
+        Action(kProblemsCommand)->setChecked(!m_problems->isHidden());
+    }
 }
 
 void MainWindow::SaveLayout() const {
@@ -880,6 +887,7 @@ void MainWindow::SaveLayout() const {
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(QStringLiteral("MainWindow/Geometry"), saveGeometry());
     settings.setValue(QStringLiteral("MainWindow/Columns"), m_view->horizontalHeader()->saveState());
+    settings.setValue(QStringLiteral("MainWindow/Docks"), saveState());
 }
 
 } // namespace sv2::editor

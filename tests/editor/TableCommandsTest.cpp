@@ -4,6 +4,7 @@
 
 #include "editor/BatchEditDialog.h"
 #include "editor/CsvImportPreview.h"
+#include "editor/KeyboardShortcutsWindow.h"
 #include "editor/MainWindow.h"
 #include "editor/ProblemsPanel.h"
 #include "editor/WeaponCommands.h"
@@ -153,7 +154,20 @@ TEST_F(TableCommandsTest, ExtendedSelectionKeepsOneWeaponCommandsOnTheCurrentRow
     SelectRows({0, 2});
     EXPECT_EQ(window->SelectedListRows(), (std::vector<int>{0, 2}));
     EXPECT_EQ(window->SelectedListRow(), 2);
-    EXPECT_TRUE(window->Action(editor::MainWindow::kBatchEditCommand)->isEnabled());
+    QAction* batch = window->Action(editor::MainWindow::kBatchEditCommand);
+    EXPECT_TRUE(batch->isEnabled());
+    EXPECT_EQ(batch->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_TRUE(batch->toolTip().contains(QStringLiteral("Ctrl+B"))) << batch->toolTip().toStdString();
+    const auto listed = editor::EditorKeyboardShortcuts();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const editor::KeyboardShortcut& s) {
+        return s.keys == QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText);
+    }));
+    // Every new command has a mnemonic and a tooltip.
+    for (int id : {editor::MainWindow::kBatchEditCommand, editor::MainWindow::kExportCsvCommand,
+                   editor::MainWindow::kImportCsvCommand, editor::MainWindow::kProblemsCommand}) {
+        EXPECT_TRUE(window->Action(id)->text().contains(QLatin1Char('&'))) << id;
+        EXPECT_FALSE(window->Action(id)->toolTip().isEmpty()) << id;
+    }
     window->Action(1016)->trigger(); // Copy Weapon
     EXPECT_EQ(Names(ws.list).back(), u"Copy of WC");
     SelectRows({1, 3});
@@ -459,6 +473,35 @@ TEST_F(TableCommandsTest, TheEditDialogFocusesTheBoxOfTheProblemsField) {
             },
             c.field);
         EXPECT_EQ(focused, c.box);
+    }
+}
+
+// A panel hidden when the editor closes is hidden when it opens again.
+TEST_F(TableCommandsTest, TheProblemsPanelOpensAsItWasLeft) {
+    ws.list.Append(MakeWeapon(0, u"WA", 10.0f));
+    mods::EditorSettings settings;
+    settings.settingsFilePath = tmp.Internal("layout/settings.INI");
+    tmp.MakeFolders("layout");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        doc.emplace(ws, settings);
+        {
+            editor::MainWindow first(*doc, tmp.Internal("layout"));
+            first.show();
+            if (!shown)
+                first.Action(editor::MainWindow::kProblemsCommand)->trigger();
+            EXPECT_EQ(first.Problems()->isVisible(), shown);
+            EXPECT_TRUE(first.TryClose());
+        }
+        editor::MainWindow second(*doc, tmp.Internal("layout"));
+        EXPECT_EQ(second.Action(editor::MainWindow::kProblemsCommand)->isChecked(), shown);
+        second.show();
+        EXPECT_EQ(second.Problems()->isVisible(), shown);
+        if (!shown)
+            second.Action(editor::MainWindow::kProblemsCommand)->trigger(); // shown again
+        EXPECT_TRUE(second.Problems()->isVisible());
+        EXPECT_TRUE(second.Action(editor::MainWindow::kProblemsCommand)->isChecked());
+        EXPECT_TRUE(second.TryClose());
     }
 }
 
