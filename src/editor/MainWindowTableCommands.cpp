@@ -41,14 +41,14 @@ std::u16string FileNameOf(std::u16string_view path) {
 } // namespace
 
 void MainWindow::BuildTableActions() {
-    struct Spec {
+    struct Command {
         int id;
         QString text;
         QString tip;
         QKeySequence keys;
         std::function<void()> run;
     };
-    const Spec specs[] = {
+    const Command commands[] = {
         {kBatchEditCommand, tr("&Batch Edit..."),
          tr("Set, add to or multiply one field of every selected weapon"), QKeySequence(Qt::CTRL | Qt::Key_B),
          [this] { BatchEdit(); }},
@@ -63,17 +63,18 @@ void MainWindow::BuildTableActions() {
          {},
          [this] { ImportCsv(); }},
     };
-    for (const Spec& spec : specs) {
-        auto* action = new QAction(spec.text, this);
-        action->setShortcut(spec.keys);
+    for (const Command& command : commands) {
+        auto* action = new QAction(command.text, this);
+        action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(spec.keys.isEmpty() ? spec.tip
-                                               : QStringLiteral("%1 (%2)").arg(
-                                                     spec.tip, spec.keys.toString(QKeySequence::NativeText)));
-        action->setStatusTip(spec.tip);
-        connect(action, &QAction::triggered, this, spec.run);
+        action->setToolTip(command.keys.isEmpty()
+                               ? command.tip
+                               : QStringLiteral("%1 (%2)").arg(
+                                     command.tip, command.keys.toString(QKeySequence::NativeText)));
+        action->setStatusTip(command.tip);
+        connect(action, &QAction::triggered, this, command.run);
         addAction(action);
-        m_actions[spec.id] = action;
+        m_actions[command.id] = action;
     }
     auto* problems = new QAction(tr("&Problems"), this);
     problems->setCheckable(true);

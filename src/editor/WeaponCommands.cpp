@@ -25,9 +25,9 @@ QWidget* BoxOfField(const toolkit::EditDialogWindow& window, const dialogs::Edit
         if (!field)
             return nullptr;
         const std::uint32_t offset = field->offset + 4u * column.index;
-        for (const dialogs::ControlSpec* spec : dialog.Template().Controls()) {
-            if (spec->field.Present() && spec->field.offset == offset) {
-                if (QWidget* box = window.Control(spec->id))
+        for (const dialogs::ControlSpec* control : dialog.Template().Controls()) {
+            if (control->field.Present() && control->field.offset == offset) {
+                if (QWidget* box = window.Control(control->id))
                     return box;
             }
         }
