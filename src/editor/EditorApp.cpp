@@ -1,6 +1,8 @@
 #include "editor/EditorApp.h"
 
 #include "editor/AboutBox.h"
+#include "editor/BatchEditDialog.h"
+#include "editor/CsvImportPreview.h"
 #include "editor/EditorCommandLine.h"
 #include "editor/EditorIcon.h"
 #include "editor/FolderSelectionWindow.h"
@@ -10,6 +12,7 @@
 #include "editor/MainWindow.h"
 #include "editor/MainWindowAttachment.h"
 #include "editor/NewWeaponWindow.h"
+#include "editor/ProblemsPanel.h"
 #include "editor/SavePreviewWindow.h"
 #include "editor/WeaponCommands.h"
 #include "files/FileManager.h"
@@ -21,6 +24,7 @@
 #include "framework/UserBaseFolder.h"
 #include "mods/FolderSelection.h"
 #include "mods/GameFolders.h"
+#include "mods/WeaponCsv.h"
 #include "mods/WeaponDocument.h"
 #include "services/OptionsService.h"
 #include "services/VersionService.h"
@@ -33,7 +37,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -96,6 +102,46 @@ void GrabDialogs(MainWindow& window, mods::WeaponDocument& document, const QStri
     }
     KeyboardShortcutsWindow shortcuts(&window);
     Grab(shortcuts, folder, QStringLiteral("keyboard-shortcuts"));
+}
+
+// The windows of the commands on many weapons: the problems panel showing at least one problem
+// (made by an edit in memory when the mod has none, taken back after), a batch edit of the first
+// weapons and the preview of a CSV import whose table has new masses for them. Nothing is saved.
+void GrabTableWindows(MainWindow& window, mods::WeaponDocument& document, const QString& folder) {
+    if (document.Count() == 0)
+        return;
+    ProblemsPanel& panel = *window.Problems();
+    std::optional<mods::ListChange> made;
+    if (panel.Model().rowCount() == 0) {
+        auto broken = weapons::CopyRecord(document.At(0));
+        broken->common.Mass = 0.0f;
+        made = document.ReplaceRecord(0, std::move(broken));
+    }
+    Grab(window, folder, QStringLiteral("problems"));
+    if (made && made->kind == mods::ListChange::Kind::Changed)
+        document.SwapRecord(made->first, made->taken.Take(0), made->before);
+
+    const int count = std::min(document.Count(), 3);
+    std::vector<int> rows;
+    weapons::WeaponList edited;
+    for (int row = 0; row < count; ++row) {
+        rows.push_back(row);
+        auto record = weapons::CopyRecord(document.At(row));
+        record->common.Mass = record->common.Mass * 1.1f + 5.0f;
+        edited.Append(std::move(record));
+    }
+    {
+        BatchEditDialog batch(document.List(), rows, &window);
+        batch.FieldBox()->setCurrentText(QStringLiteral("Mass"));
+        batch.OperationBox()->setCurrentIndex(2);
+        batch.ValueBox()->setText(QStringLiteral("1.1"));
+        Grab(batch, folder, QStringLiteral("batch-edit"));
+        batch.reject();
+    }
+    CsvImportPreview preview(document.List(), mods::ExportWeaponsCsv(edited), QStringLiteral("edited.csv"),
+                             &window);
+    Grab(preview, folder, QStringLiteral("csv-import-preview"));
+    preview.reject();
 }
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
@@ -170,8 +216,9 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
         const std::u16string settingsFilePath = settings.settingsFilePath;
         mods::WeaponDocument document(selection.Workspace(), std::move(settings));
         MainWindow window(document, screenshots ? std::u16string() : settingsFolder);
-        window.SetEditWeapon(
-            [](MainWindow& owner, mods::WeaponDocument& d) { return EditSelectedWeapon(owner, d); });
+        window.SetEditWeapon([](MainWindow& owner, mods::WeaponDocument& d) {
+            return EditSelectedWeapon(owner, d, RunModally, owner.FieldToFocus());
+        });
         window.SetNewWeapon(
             [](MainWindow& owner, mods::WeaponDocument& d) { return CreateNewWeapon(owner, d); });
         window.SetLoadNotes(LoadNotes(selection.Workspace()));
@@ -190,6 +237,7 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
             window.FilterChanged()->setChecked(true);
             Grab(window, *screenshots, QStringLiteral("main-window-changed"));
             window.FilterChanged()->setChecked(false);
+            GrabTableWindows(window, document, *screenshots);
             if (document.HasStockWeapons() && document.Count() > 0) {
                 // With one change to show: a copy of the first weapon, taken out again after.
                 mods::ListChange copied = document.Copy(0);

@@ -25,6 +25,8 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
         {main, Keys(QKeySequence(Qt::Key_Enter)), tr("Edit the selected weapon")},
         {main, Keys(QKeySequence(Qt::Key_Insert)), tr("New weapon: its type, then its dialog")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_D)), tr("Copy the selected weapon")},
+        {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_B)),
+         tr("Batch edit: set, add to or multiply one field of every selected weapon")},
         {main, Keys(QKeySequence(Qt::Key_Delete)), tr("Delete the selected weapon")},
         {main,
          Keys(QKeySequence(Qt::ALT | Qt::Key_Up)) + QStringLiteral(", ") +

@@ -2,6 +2,7 @@
 
 #include "editor/EditorIcon.h"
 #include "editor/ListUndoStep.h"
+#include "editor/ProblemsPanel.h"
 #include "editor/SavePreviewWindow.h"
 #include "files/FileManagerInterface.h"
 #include "files/FolderUtils.h"
@@ -140,7 +141,8 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->setModel(&m_filter);
     m_view->setItemDelegate(new toolkit::PlainRowDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several weapons may be selected for a batch edit; the other commands act on the current one.
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSortingEnabled(false);
     m_view->setTabKeyNavigation(false);
@@ -158,6 +160,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     m_view->viewport()->installEventFilter(this);
 
     BuildActions();
+    BuildTableActions();
     BuildMenus();
 
     auto* heading = new QLabel(tr("Weapon Data Editor"), this);
@@ -203,6 +206,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     body->addLayout(buttons);
     body->setContentsMargins(10, 6, 10, 0);
     setCentralWidget(central);
+    BuildProblemsPanel();
 
     statusBar()->setSizeGripEnabled(true);
     m_statusText = new QLabel(this);
@@ -223,6 +227,11 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
                     m_document.Select(current.isValid() ? m_filter.ToListRow(current.row()) : -1);
                 UpdateActions();
             });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_syncingSelection)
+            m_document.Select(SelectedListRow());
+        UpdateActions();
+    });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
             SelectListRow(m_filter.ToListRow(index.row()), false);
@@ -414,6 +423,9 @@ void MainWindow::BuildMenus() {
     for (int id : {kOpenButton, kSaveAsButton, kImportButton})
         file->addAction(Action(id));
     file->addSeparator();
+    file->addAction(Action(kExportCsvCommand));
+    file->addAction(Action(kImportCsvCommand));
+    file->addSeparator();
     file->addAction(Action(kPreviewCommand));
     file->addAction(Action(kSaveButton));
     file->addSeparator();
@@ -434,6 +446,7 @@ void MainWindow::BuildMenus() {
     for (int id : kMoveIds)
         m_weaponMenu->addAction(Action(id));
     m_weaponMenu->addSeparator();
+    m_weaponMenu->addAction(Action(kBatchEditCommand));
     m_weaponMenu->addAction(Action(kRevertCommand));
     m_weaponMenu->addAction(Action(kDeleteAllButton));
 
@@ -441,6 +454,8 @@ void MainWindow::BuildMenus() {
     view->addAction(Action(kFindCommand));
     view->addAction(Action(kChangedOnlyCommand));
     view->addAction(Action(kClearFilterCommand));
+    view->addSeparator();
+    view->addAction(Action(kProblemsCommand));
     for (QMenu* menu : {file, edit, m_weaponMenu, view})
         menu->setToolTipsVisible(true);
 }
@@ -531,8 +546,19 @@ void MainWindow::SetLoadNotes(QString notes) {
 }
 
 int MainWindow::SelectedListRow() const {
-    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    return rows.size() == 1 ? m_filter.ToListRow(rows.front().row()) : -1;
+    const QItemSelectionModel* selection = m_view->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() && selection->isRowSelected(current.row()) ? m_filter.ToListRow(current.row())
+                                                                        : -1;
+}
+
+std::vector<int> MainWindow::SelectedListRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        rows.push_back(m_filter.ToListRow(index.row()));
+    std::erase(rows, -1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QString MainWindow::WeaponNameAt(int row) const {
@@ -630,6 +656,7 @@ void MainWindow::UpdateActions() {
     const int row = SelectedListRow();
     Action(kRevertCommand)->setEnabled(row >= 0 && m_document.StateOf(row) == mods::StockState::Changed);
     Action(kPreviewCommand)->setEnabled(m_document.HasStockWeapons());
+    Action(kBatchEditCommand)->setEnabled(m_view->selectionModel()->hasSelection());
 }
 
 void MainWindow::UpdateStatus() {
@@ -871,6 +898,12 @@ void MainWindow::RestoreLayout() {
     const QByteArray header = settings.value(QStringLiteral("MainWindow/Columns")).toByteArray();
     if (!header.isEmpty())
         m_view->horizontalHeader()->restoreState(header);
+    // Where the docked panels stand and whether they are shown.
+    const QByteArray docks = settings.value(QStringLiteral("MainWindow/Docks")).toByteArray();
+    if (!docks.isEmpty()) {
+        restoreState(docks);
+        Action(kProblemsCommand)->setChecked(!m_problems->isHidden());
+    }
 }
 
 void MainWindow::SaveLayout() const {
@@ -880,6 +913,7 @@ void MainWindow::SaveLayout() const {
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(QStringLiteral("MainWindow/Geometry"), saveGeometry());
     settings.setValue(QStringLiteral("MainWindow/Columns"), m_view->horizontalHeader()->saveState());
+    settings.setValue(QStringLiteral("MainWindow/Docks"), saveState());
 }
 
 } // namespace sv2::editor

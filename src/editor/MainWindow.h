@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +24,8 @@ class QTableView;
 class QUndoStack;
 
 namespace sv2::editor {
+
+class ProblemsPanel;
 
 // The main window: the weapon list and every command on it. It shows the document and forwards
 // the user's commands to it; questions and file choosers are asked here, before the command runs.
@@ -61,8 +64,16 @@ public:
     [[nodiscard]] QComboBox* FilterType() const { return m_filterType; }
     [[nodiscard]] QComboBox* FilterStation() const { return m_filterStation; }
     [[nodiscard]] QCheckBox* FilterChanged() const { return m_filterChanged; }
-    // The list row of the weapon the user sees selected; -1 for none.
+    // The list row of the weapon the user sees selected; -1 for none. Several weapons may be
+    // selected (for a batch edit): the commands on one weapon act on the current one, when it is
+    // among them.
     [[nodiscard]] int SelectedListRow() const;
+    // Every selected weapon's list row, in list order.
+    [[nodiscard]] std::vector<int> SelectedListRows() const;
+    [[nodiscard]] ProblemsPanel* Problems() const { return m_problems; }
+    // While a problem's weapon is being opened: the problem's field (as the CSV table names it),
+    // for the edit dialog to focus; empty otherwise.
+    [[nodiscard]] const std::string& FieldToFocus() const { return m_fieldToFocus; }
     // The menu bar's menus, so that later menus (Help) can be added after them.
     [[nodiscard]] QMenu* WeaponMenu() const { return m_weaponMenu; }
 
@@ -85,6 +96,11 @@ public:
     void SaveToMod();
     void PreviewSave();
     void FocusFilter();
+    void BatchEdit();
+    void ExportCsv();
+    void ImportCsv();
+    // Opens the edit dialog of the weapon a problem is about, showing it in the list first.
+    void EditProblemWeapon(int row, const std::string& field = {});
     // The close command: true when the window may close.
     bool TryClose();
 
@@ -94,6 +110,10 @@ public:
     static constexpr int kFindCommand = 3003;
     static constexpr int kChangedOnlyCommand = 3004;
     static constexpr int kClearFilterCommand = 3005;
+    static constexpr int kBatchEditCommand = 3006;
+    static constexpr int kExportCsvCommand = 3007;
+    static constexpr int kImportCsvCommand = 3008;
+    static constexpr int kProblemsCommand = 3009;
 
 Q_SIGNALS:
     void Closed();
@@ -105,12 +125,18 @@ protected:
 private:
     void BuildActions();
     void BuildMenus();
+    // The batch edit, CSV and problem commands (MainWindowTableCommands.cpp).
+    void BuildTableActions();
+    void BuildProblemsPanel();
     QWidget* BuildFilterBar();
     QPushButton* MakeButton(int id);
     // Shows what a command changed and, when it changed the list, pushes it as one undo step.
     void Record(mods::ListChange change, const QString& stepName, int selectionBefore, bool scrollTo = false);
     // Shows a change: the selection, the title's modified mark, the status bar.
     void Show(const mods::ListChange& change, bool scrollTo = false);
+    // Changes of one command that touched several rows, pushed together as one undo step; the
+    // selection is left as the user made it.
+    void RecordAll(std::vector<mods::ListChange> changes, const QString& stepName, int selectionBefore);
     // Selects the list row in the view when the filter shows it; otherwise nothing is selected.
     void SelectListRow(int row, bool scrollTo);
     void SelectForFocus();
@@ -139,6 +165,9 @@ private:
     QCheckBox* m_filterChanged = nullptr;
     bool m_applyingFilter = false; // the filter's own row reports update nothing on their own
     QMenu* m_weaponMenu = nullptr;
+    ProblemsPanel* m_problems = nullptr;
+    std::u16string m_csvFolder;
+    std::string m_fieldToFocus;
     std::map<int, QAction*> m_actions;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;

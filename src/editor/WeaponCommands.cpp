@@ -3,17 +3,47 @@
 #include "dialogs/CommonControls.h"
 #include "dialogs/EditDialogs.h"
 #include "editor/NewWeaponWindow.h"
+#include "mods/WeaponCsv.h"
 #include "toolkit/EditDialogWindow.h"
 #include "toolkit/StockFieldMarks.h"
 #include "weapons/WeaponRecord.h"
 
 namespace sv2::editor {
 
+namespace {
+
+// The box of an edit dialog that shows a record field named as the CSV table names it: the
+// control whose field starts at that scalar's bytes (the first of the check boxes of a bit field).
+QWidget* BoxOfField(const toolkit::EditDialogWindow& window, const dialogs::EditDialog& dialog,
+                    std::int32_t type, std::string_view name) {
+    if (name.empty() || !weapons::IsValidType(type))
+        return nullptr;
+    for (const mods::CsvColumn& column : mods::AllCsvColumns()) {
+        if (column.name != name)
+            continue;
+        const weapons::FieldDescriptor* field = column.fields[static_cast<std::size_t>(type)];
+        if (!field)
+            return nullptr;
+        const std::uint32_t offset = field->offset + 4u * column.index;
+        for (const dialogs::ControlSpec* control : dialog.Template().Controls()) {
+            if (control->field.Present() && control->field.offset == offset) {
+                if (QWidget* box = window.Control(control->id))
+                    return box;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 int RunModally(QDialog& dialog) {
     return dialog.exec();
 }
 
-mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& document, const DialogRunner& run) {
+mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& document, const DialogRunner& run,
+                                    std::string_view focusField) {
     const int row = document.Selection();
     if (row < 0)
         return {.selection = row, .modified = document.IsModified()};
@@ -27,6 +57,9 @@ mods::ListChange EditSelectedWeapon(QWidget& owner, mods::WeaponDocument& docume
     if (const weapons::WeaponRecord* stock = document.Stock().StockOf(record);
         stock && stock->Type() == record.Type())
         new toolkit::StockFieldMarks(window, *dialog, record, *stock);
+    // Kept as the window's focus: it goes there when the window opens.
+    if (QWidget* box = BoxOfField(window, *dialog, record.Type(), focusField))
+        box->setFocus(Qt::OtherFocusReason);
     if (run(window) != QDialog::Accepted)
         return {.selection = row, .modified = document.IsModified()};
     auto edited = weapons::CopyRecord(record);

@@ -4,8 +4,10 @@
 #include "files/PathUtils.h"
 #include "files/StringUtils.h"
 #include "framework/MessageBoxes.h"
+#include "mods/BatchEdit.h"
 #include "mods/HostText.h"
 #include "mods/ModWorkspace.h"
+#include "mods/WeaponCsv.h"
 #include "mods/WeaponMerge.h"
 #include "mods/WeaponNameIndex.h"
 #include "platform/CaseFolding.h"
@@ -109,6 +111,15 @@ bool WeaponDocument::HasWeaponNamed(std::u16string_view name) const {
     });
 }
 
+void WeaponDocument::AddObserver(ListObserver* observer) {
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void WeaponDocument::RemoveObserver(ListObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
 void WeaponDocument::Select(int row) {
     m_selection = row >= 0 && row < Count() ? row : -1;
 }
@@ -129,15 +140,15 @@ ListChange WeaponDocument::Report(ListChange change) const {
 template <typename Mutation>
 ListChange WeaponDocument::Apply(ListChange change, ListState restores, Mutation&& mutate) {
     change.before = m_state;
-    if (m_observer)
-        m_observer->ListAboutToChange(change);
+    for (ListObserver* observer : m_observers)
+        observer->ListAboutToChange(change);
     mutate();
     m_state = restores != kNewState ? restores : ++m_lastState;
     change.after = m_state;
     m_prompt.SetModified(IsModified());
     ListChange report = Report(std::move(change));
-    if (m_observer)
-        m_observer->ListChanged(report);
+    for (ListObserver* observer : m_observers)
+        observer->ListChanged(report);
     return report;
 }
 
@@ -176,6 +187,76 @@ ListChange WeaponDocument::SwapRecord(int row, std::unique_ptr<weapons::WeaponRe
     taken.ClearCursor();
     report.taken = std::move(taken);
     return report;
+}
+
+std::vector<ListChange>
+WeaponDocument::ReplaceRecords(std::vector<std::pair<int, std::unique_ptr<weapons::WeaponRecord>>> records) {
+    const int selection = m_selection;
+    std::vector<ListChange> changes;
+    changes.reserve(records.size());
+    for (auto& [row, record] : records) {
+        if (!record || !HasRow(row) || weapons::RecordsEqual(*record, At(row)))
+            continue;
+        ListChange change = SwapRecord(row, std::move(record));
+        m_selection = selection;
+        change.selection = selection;
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+std::vector<ListChange> WeaponDocument::ApplyBatchEdit(BatchEditPlan plan) {
+    if (!plan.Ok())
+        return {};
+    return ReplaceRecords(std::move(plan.replaced));
+}
+
+std::vector<ListChange> WeaponDocument::ApplyCsvImport(CsvImportPlan plan) {
+    if (!plan.Ok())
+        return {};
+    const int selection = m_selection;
+    std::vector<ListChange> changes = ReplaceRecords(std::move(plan.replaced));
+    weapons::WeaponList added;
+    added.Reserve(static_cast<int>(plan.added.size()));
+    for (auto& record : plan.added) {
+        if (record)
+            added.Insert(added.Count(), std::move(record));
+    }
+    if (!added.Empty()) {
+        ListChange change = InsertRecords(Count(), std::move(added));
+        m_selection = selection;
+        change.selection = selection;
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+bool WeaponDocument::ExportCsv(std::u16string_view path) const {
+    const std::string text = ExportWeaponsCsv(List());
+    platform::FileError error;
+    if (platform::WriteFileAtomically(files::AbsolutePath(path),
+                                      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                      &error))
+        return true;
+    const std::u16string shown = HostText(path);
+    std::u16string reason;
+    if (error)
+        reason = u"\n" + shown + u" " + platform::Utf8ToUtf16(platform::DescribeFileError(error));
+    framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to create %s for writing!%s", shown,
+                              reason);
+    return false;
+}
+
+std::optional<std::string> WeaponDocument::ReadCsv(std::u16string_view path) const {
+    platform::FileError error;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        platform::ReadWholeFile(files::AbsolutePath(path), &error);
+    if (bytes)
+        return std::string(bytes->begin(), bytes->end());
+    const std::u16string shown = HostText(path);
+    framework::ShowWarningBox(m_prompt.Owner(), kErrorCaption, u"Unable to open %s for reading!\n%s %s",
+                              shown, shown, platform::Utf8ToUtf16(platform::DescribeFileError(error)));
+    return std::nullopt;
 }
 
 ListChange WeaponDocument::RevertToStock(int row) {

@@ -9,11 +9,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sv2::mods {
 
+struct BatchEditPlan;
+struct CsvImportPlan;
 struct ModWorkspace;
 
 // Names what the list holds: every change gives the list a new state, and a change that puts an
@@ -105,8 +110,10 @@ public:
     // The one comparison with the stock weapons (State column, filter, diff, save plan).
     [[nodiscard]] const StockComparison& Stock() const { return m_stock; }
     [[nodiscard]] StockState StateOf(int row) const { return m_stock.StateOf(At(row)); }
-    // The one observer (a table model); null for none. Not owned.
-    void SetObserver(ListObserver* observer) { m_observer = observer; }
+    // The observers (the table models), told in the order they were added. Not owned; each
+    // removes itself before it goes.
+    void AddObserver(ListObserver* observer);
+    void RemoveObserver(ListObserver* observer);
     // Told the steps of every save into the mod folder, also of one that a Yes to the save-changes
     // question runs; empty for none.
     void SetSaveProgress(SaveProgress progress) { m_saveProgress = std::move(progress); }
@@ -135,6 +142,24 @@ public:
     // The row's weapon becomes an exact copy of the stock weapon of its name; nothing for a weapon
     // without one or equal to it already.
     ListChange RevertToStock(int row);
+
+    // Several rows take new records at once: one change per row, in the order given, each
+    // announced as that row's change, so views and checks follow row by row. A record equal byte
+    // for byte to its row's, or for a row outside the list, changes nothing and is left out. The
+    // selection stays where it was.
+    std::vector<ListChange>
+    ReplaceRecords(std::vector<std::pair<int, std::unique_ptr<weapons::WeaponRecord>>> records);
+    // A planned batch edit or CSV import carried out (nothing for a refused plan or one with bad
+    // cells): the changed rows as ReplaceRecords, then the import's new weapons appended in one
+    // change. The selection stays.
+    std::vector<ListChange> ApplyBatchEdit(BatchEditPlan plan);
+    std::vector<ListChange> ApplyCsvImport(CsvImportPlan plan);
+    // Writes the list as a CSV table (mods/WeaponCsv); false, after saying why, when the file
+    // cannot be written (an old file stays as it was).
+    bool ExportCsv(std::u16string_view path) const;
+    // The text of a CSV file to plan an import from; nothing, after saying why, when the file
+    // cannot be read.
+    [[nodiscard]] std::optional<std::string> ReadCsv(std::u16string_view path) const;
 
     // The changes an undo step makes, each the inverse of a command's change; `restores` names the
     // state the list had with this content (kNewState for a new one). Records are put at row and
@@ -191,7 +216,7 @@ private:
     framework::SaveChangesPrompt m_prompt;
     std::u16string m_currentFilePath;
     int m_selection = -1;
-    ListObserver* m_observer = nullptr;
+    std::vector<ListObserver*> m_observers;
     SaveProgress m_saveProgress;
 };
 

@@ -11,11 +11,11 @@ using Kind = mods::ListChange::Kind;
 
 WeaponTableModel::WeaponTableModel(mods::WeaponDocument& document, QObject* parent)
     : QAbstractTableModel(parent), m_document(document) {
-    m_document.SetObserver(this);
+    m_document.AddObserver(this);
 }
 
 WeaponTableModel::~WeaponTableModel() {
-    m_document.SetObserver(nullptr);
+    m_document.RemoveObserver(this);
 }
 
 int WeaponTableModel::rowCount(const QModelIndex& parent) const {

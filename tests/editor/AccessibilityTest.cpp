@@ -6,10 +6,13 @@
 #include "dialogs/DialogAccessibility.h"
 #include "dialogs/EditDialogs.h"
 #include "editor/AboutBox.h"
+#include "editor/BatchEditDialog.h"
+#include "editor/CsvImportPreview.h"
 #include "editor/FolderSelectionWindow.h"
 #include "editor/KeyboardShortcutsWindow.h"
 #include "editor/MainWindow.h"
 #include "editor/NewWeaponWindow.h"
+#include "mods/WeaponCsv.h"
 #include "mods/WeaponDocument.h"
 #include "toolkit/EditDialogWindow.h"
 
@@ -256,6 +259,17 @@ TEST_F(AccessibilityTest, TheOtherWindowsNameEveryControlAndTabsThroughAll) {
     mods::WeaponDocument document(ws, settings);
     editor::MainWindow main(document, std::u16string());
     ExpectAccessible(main, "main window");
+
+    editor::BatchEditDialog batch(ws.list, {0, 2});
+    batch.show();
+    QTest::keyClicks(batch.ValueBox(), QStringLiteral("5"));
+    ExpectAccessible(batch, "batch edit");
+    // A table with one changed mass and one bad cell: both lists show.
+    std::string table = mods::ExportWeaponsCsv(ws.list);
+    table += "WZ,0,x\r\n";
+    table.replace(table.find(",10,"), 4, ",12,");
+    editor::CsvImportPreview preview(ws.list, table, QStringLiteral("table.csv"));
+    ExpectAccessible(preview, "CSV import preview");
 }
 
 } // namespace
