@@ -117,11 +117,12 @@ void CsvImportPreview::Replan() {
                                      .arg(m_plan.errors.size()));
     else if (changes == 0)
         m_summary->setText(tr("The table holds the values the weapons have already: nothing changes."));
-    else if (added > 0)
-        m_summary->setText(
-            tr("%1 changes to %2 weapons, %3 of them new:").arg(changes).arg(weapons.size()).arg(added));
-    else
-        m_summary->setText(tr("%1 changes to %2 weapons:").arg(changes).arg(weapons.size()));
+    else {
+        const QString changed = changes == 1 ? tr("1 change") : tr("%1 changes").arg(changes);
+        const QString touched = weapons.size() == 1 ? tr("1 weapon") : tr("%1 weapons").arg(weapons.size());
+        m_summary->setText(added > 0 ? tr("%1 to %2, %3 of them new:").arg(changed, touched).arg(added)
+                                     : tr("%1 to %2:").arg(changed, touched));
+    }
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(CanApply());
 }
 

@@ -300,15 +300,18 @@ TEST_F(TableCommandsTest, AnEditedCsvImportsItsChangesAsOneUndoStep) {
 
     const Records before = Snapshot();
     QStringList changes;
+    QString summary;
     prompts.QueueFile(file);
     WithModal<editor::CsvImportPreview>(
         editor::MainWindow::kImportCsvCommand, [&](editor::CsvImportPreview& p) {
             changes = Rows(*p.Changes());
+            summary = p.Summary()->text();
             EXPECT_FALSE(p.Errors()->isVisible());
             QTest::keyClick(p.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::Key_Space);
         });
     EXPECT_EQ(changes,
               (QStringList{QStringLiteral("WB|Mass|10|55.5"), QStringLiteral("WC|StartYear|1970|1981")}));
+    EXPECT_EQ(summary, QStringLiteral("2 changes to 2 weapons:"));
     EXPECT_EQ(ws.list.At(1).common.Mass, 55.5f);
     EXPECT_EQ(ws.list.At(2).common.StartYear, 1981);
     // Exactly those two fields: put back by hand, every record is as before.
