@@ -31,11 +31,11 @@ std::vector<KeyboardShortcut> EditorKeyboardShortcuts() {
         {main,
          Keys(QKeySequence(Qt::ALT | Qt::Key_Up)) + QStringLiteral(", ") +
              Keys(QKeySequence(Qt::ALT | Qt::Key_Down)),
-         tr("Move the selected weapon up or down one row")},
+         tr("Move the selected weapon up or down one row (in the list)")},
         {main,
          Keys(QKeySequence(Qt::ALT | Qt::Key_PageUp)) + QStringLiteral(", ") +
              Keys(QKeySequence(Qt::ALT | Qt::Key_PageDown)),
-         tr("Move the selected weapon up or down ten rows")},
+         tr("Move the selected weapon up or down ten rows (in the list)")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_S)), tr("Save the changes into the mod folder")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::Key_O)), tr("Open a weapon list file in place of the list")},
         {main, Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
