@@ -247,6 +247,12 @@ Vector3 AnglesAsWritten(const Vector3& radians) {
     return {angle(radians.x), angle(radians.y), angle(radians.z)};
 }
 
+float FloatAsWritten(float value) {
+    std::u16string text;
+    AppendFloat(text, static_cast<double>(value));
+    return ParseFloat(text);
+}
+
 TimeOfDay GetTime(IniFile& doc, std::u16string_view section, std::u16string_view key) {
     TimeOfDay t;
     if (!doc.HasKey(section, key))

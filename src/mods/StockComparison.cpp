@@ -5,7 +5,6 @@
 #include "weapons/WeaponArray.h"
 
 #include <bit>
-#include <cstring>
 
 namespace sv2::mods {
 
@@ -109,7 +108,14 @@ bool StockComparison::Same(const weapons::WeaponRecord& a, const weapons::Weapon
         return false;
     const weapons::WeaponRecord carriedA = CarriedForm(a);
     const weapons::WeaponRecord carriedB = CarriedForm(b);
-    return weapons::RecordsEqual(carriedA, carriedB) == 1;
+    if (weapons::RecordsEqual(carriedA, carriedB) == 1)
+        return true;
+    // The fields cover every byte of a record.
+    for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type())) {
+        if (!weapons::FieldSameAsWritten(carriedA, carriedB, field))
+            return false;
+    }
+    return true;
 }
 
 std::vector<const weapons::FieldDescriptor*>
@@ -123,8 +129,7 @@ StockComparison::DifferingFields(const weapons::WeaponRecord& a, const weapons::
     const weapons::WeaponRecord carriedA = CarriedForm(a);
     const weapons::WeaponRecord carriedB = CarriedForm(b);
     for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type())) {
-        if (std::memcmp(carriedA.bytes + field.offset, carriedB.bytes + field.offset,
-                        weapons::FieldWidth(field)) != 0)
+        if (!weapons::FieldSameAsWritten(carriedA, carriedB, field))
             fields.push_back(&field);
     }
     return fields;

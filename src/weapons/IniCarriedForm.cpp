@@ -1,11 +1,15 @@
 #include "weapons/IniCarriedForm.h"
 
 #include "ini/IniValues.h"
+#include "weapons/RecordFields.h"
 #include "weapons/WeaponIniKeys.h"
 #include "weapons/WeaponTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace sv2::weapons {
 
@@ -27,9 +31,102 @@ void ClearFrom(Vector3* slots, std::int32_t first, std::int32_t count) {
     std::fill(slots + first, slots + count, Vector3{});
 }
 
+// The text and reserved-byte fields of a type, of all its fields: the few the form rewrites
+// wholesale, found once.
+std::span<const FieldDescriptor* const> TextsAndReservedBytes(std::int32_t type) {
+    static const auto fields = [] {
+        std::array<std::vector<const FieldDescriptor*>, kTypeCount> byType;
+        for (std::int32_t t = 0; t < kTypeCount; ++t) {
+            for (const FieldDescriptor& field : RecordFields(t)) {
+                if (field.kind == FieldKind::Text || field.kind == FieldKind::Bytes)
+                    byType[static_cast<std::size_t>(t)].push_back(&field);
+            }
+        }
+        return byType;
+    }();
+    if (type < 0 || type >= kTypeCount)
+        return {};
+    return fields[static_cast<std::size_t>(type)];
+}
+
+// A store's file holds the values of its own kind only: a jammer's, a dispenser's or a camera's.
+void StoreToCarriedForm(StoreRecord& s) {
+    s.SeekerNodeHandle = -1;
+    const std::int32_t code = s.StoreType;
+    const bool jammer = code >= 0 && code <= 2;
+    const bool dispenser = code == 3;
+    const bool camera = code >= 4 && code <= 7;
+    if (jammer) {
+        s.JammerFlags &= kJamCanJamCW | kJamInterfereRWR;
+    } else {
+        Clear(s.JammerStrength);
+        Clear(s.MinFreq);
+        Clear(s.MaxFreq);
+        Clear(s.JammerFlags);
+    }
+    if (!dispenser) {
+        Clear(s.NumChaff);
+        Clear(s.NumFlare);
+        Clear(s.EjectPosition);
+        Clear(s.EjectVelocity);
+    }
+    if (camera) {
+        s.EODisplayFlags |= kEoCameraStore;
+    } else {
+        Clear(s.CameraFOV);
+        Clear(s.CameraPosition);
+        Clear(s.CameraYaw);
+        Clear(s.CameraPitch);
+        Clear(s.CameraRoll);
+        Clear(s.SightTexture);
+        Clear(s.EODisplayFlags);
+    }
+    // Only the seeker cameras have a seeker, and only a dual field of view a search view.
+    if (!camera || code > 5) {
+        Clear(s.SeekerRange);
+        Clear(s.SeekerGimbleLimit);
+        Clear(s.SeekerNodeName);
+    }
+    if (!camera || code > 5 || (s.EODisplayFlags & kEoDualFov) == 0) {
+        Clear(s.SearchFOV);
+        Clear(s.SearchTexture);
+    }
+}
+
 } // namespace
 
+bool FieldSameAsWritten(const WeaponRecord& a, const WeaponRecord& b, const FieldDescriptor& field) {
+    const std::size_t width = FieldWidth(field);
+    if (std::memcmp(a.bytes + field.offset, b.bytes + field.offset, width) == 0)
+        return true;
+    if (field.kind != FieldKind::Float && field.kind != FieldKind::Vector3)
+        return false;
+    // Each float goes into the file with six decimals.
+    for (std::size_t at = field.offset; at < field.offset + width; at += sizeof(float)) {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::memcpy(&x, a.bytes + at, sizeof x);
+        std::memcpy(&y, b.bytes + at, sizeof y);
+        x = ini::FloatAsWritten(x);
+        y = ini::FloatAsWritten(y);
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+    }
+    return true;
+}
+
 void ToIniCarriedForm(WeaponRecord& record) {
+    // Texts go into the file up to their terminator, and reserved bytes not at all.
+    for (const FieldDescriptor* field : TextsAndReservedBytes(record.Type())) {
+        if (field->kind == FieldKind::Bytes) {
+            std::memset(record.bytes + field->offset, 0, field->count);
+            continue;
+        }
+        const std::size_t length = FieldTextOf(record, *field).size();
+        if (length < field->count)
+            std::memset(record.bytes + field->offset + length * sizeof(char16_t), 0,
+                        (field->count - length) * sizeof(char16_t));
+    }
     CommonPart& c = record.common;
     c.WeaponFlags &= ~kFlagOptionalPart;
     c.Exported = c.Exported != 0 ? 1 : 0;
@@ -40,12 +137,32 @@ void ToIniCarriedForm(WeaponRecord& record) {
     }
     switch (record.Type()) {
     case kTypeBomb:
-    case kTypeCruiseMissile:
-        record.Guided().MinFreq = 1.0f;
-        record.Guided().MaxFreq = 20.0f;
+    case kTypeMissile:
+    case kTypeCruiseMissile: {
+        GuidedPart& g = record.Guided();
+        if (record.Type() != kTypeMissile) {
+            g.MinFreq = 1.0f;
+            g.MaxFreq = 20.0f;
+        }
+        // No animation is written as the marker -1 alone.
+        if (g.ReleaseAnimationID < 0) {
+            g.ReleaseAnimationID = -1;
+            Clear(g.ReleaseAnimationTime);
+            Clear(g.ReleaseAnimationDelay);
+        }
         break;
+    }
     default:
+        // Only the guided types write an effect class.
+        Clear(c.EffectClassName);
         break;
+    }
+    if (record.Type() == kTypeCruiseMissile) {
+        Clear(record.Motor().CounterCountermeasure);
+        Clear(record.Motor().NoiseRejection);
+        Clear(record.Guided().EODisplayFlags);
+        CruisePart& cruise = record.cruiseMissile.cruise;
+        cruise.IsDecoy = cruise.IsDecoy != 0 ? 1 : 0;
     }
     switch (record.Type()) {
     case kTypeMissile:
@@ -74,13 +191,9 @@ void ToIniCarriedForm(WeaponRecord& record) {
         }
         break;
     }
-    case kTypeStore: {
-        StoreRecord& s = record.store;
-        s.SeekerNodeHandle = -1;
-        if (s.StoreType >= 4 && s.StoreType <= 7)
-            s.EODisplayFlags |= kEoCameraStore;
+    case kTypeStore:
+        StoreToCarriedForm(record.store);
         break;
-    }
     case kTypeFuelTank: {
         FuelTankRecord& t = record.fuelTank;
         t.Asymmetrical = t.Asymmetrical != 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weapons/RecordFields.h"
 #include "weapons/WeaponRecord.h"
 
 namespace sv2::weapons {
@@ -15,10 +16,19 @@ namespace sv2::weapons {
 // - the export years and availability of a weapon that is not exported;
 // - a gun pod's shell ejection without EjectShells, the right-hand model of a symmetrical tank or
 //   rack;
-// - a store's SeekerNodeHandle (-1 after every load) and the camera bit the writer adds to a
-//   camera store's EODisplayFlags.
-// Rewrites those parts of record to what a save and a load give back, so that two records that
-// would save to the same file compare equal. Every other byte stays as it is.
+// - a store's values of the other kinds of store (a jammer's, a dispenser's, a camera's, a seeker's,
+//   a search view's), its SeekerNodeHandle (-1 after every load), the jammer flags no key names
+//   and the camera bit the writer adds to a camera store's EODisplayFlags;
+// - the time and delay of no release animation, and an effect class on a type that writes none;
+// - a cruise missile's counter-countermeasure, noise rejection and EODisplayFlags;
+// - the units after a text's terminator and the reserved bytes.
+// Rewrites those parts of record to what a save and a load give back. Every other byte stays as
+// it is. Not covered: flag bits a type neither writes nor derives.
 void ToIniCarriedForm(WeaponRecord& record);
+
+// True when a field of the two records (of one type) goes into an INI file as the same text:
+// equal bytes, or floats that differ only past the six decimals the file keeps. Used with records
+// in their carried form, so that records that save to the same file are the same weapon.
+bool FieldSameAsWritten(const WeaponRecord& a, const WeaponRecord& b, const FieldDescriptor& field);
 
 } // namespace sv2::weapons

@@ -153,10 +153,14 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
         c.ExportStartYear = 1999;
         c.ExportEndYear = 2001;
         c.ExportAvailability = 3;
+        c.FullName[60] = u'Z'; // after the terminator
+        c.Mass = 1.0e-7f;      // past six decimals
         switch (r->Type()) {
         case weapons::kTypeBomb:
             r->Guided().MinFreq = 0.5f;
             r->Guided().MaxFreq = 0.0f;
+            r->Guided().ReleaseAnimationID = -5;
+            r->Guided().ReleaseAnimationTime = 2.0f;
             break;
         case weapons::kTypeMissile:
         case weapons::kTypeCruiseMissile:
@@ -167,6 +171,7 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
             weapons::SetFieldText(r->Motor().SustainerEffectName, u"Smoke");
             break;
         case weapons::kTypeRocketPod:
+            weapons::SetFieldText(c.EffectClassName, u"Sparks");
             r->rocketPod.NumRockets = 2;
             r->rocketPod.RocketPosition[5] = {1.0f, 1.0f, 1.0f};
             break;
@@ -176,6 +181,8 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
             break;
         case weapons::kTypeStore:
             r->store.SeekerNodeHandle = 7;
+            r->store.JammerStrength = 5.0f; // a jammer's and a dispenser's, on a camera
+            r->store.NumChaff = 3;
             r->store.EODisplayFlags &= ~weapons::kEoCameraStore;
             break;
         case weapons::kTypeFuelTank:
@@ -204,6 +211,13 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
         EXPECT_TRUE(mods::StockComparison::Same(*loaded, *saved));
         for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *loaded))
             ADD_FAILURE() << "differs: " << field->name;
+        // While a change the file does carry still counts, and alone.
+        auto longer = weapons::CopyRecord(*saved);
+        longer->common.Length += 0.5f;
+        EXPECT_FALSE(mods::StockComparison::Same(*longer, *loaded));
+        const auto differing = mods::StockComparison::DifferingFields(*longer, *loaded);
+        ASSERT_EQ(differing.size(), 1u);
+        EXPECT_EQ(differing[0]->name, "Length");
     }
 }
 
