@@ -221,12 +221,13 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     setTabOrder(m_filterStation, m_filterChanged);
     setTabOrder(m_filterChanged, m_view);
 
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_syncingSelection)
-                    m_document.Select(current.isValid() ? m_filter.ToListRow(current.row()) : -1);
-                UpdateActions();
-            });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // Ctrl+arrows move the current row without selecting it: the document's
+        // selection is the weapon the commands act on, the current row when selected.
+        if (!m_syncingSelection)
+            m_document.Select(SelectedListRow());
+        UpdateActions();
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_syncingSelection)
             m_document.Select(SelectedListRow());
@@ -518,6 +519,10 @@ QPushButton* MainWindow::MakeButton(int id) {
     button->setObjectName(QStringLiteral("button%1").arg(id));
     button->setAutoDefault(false);
     button->setDefault(false);
+    // A click on a move button leaves the focus in the list, where Alt+arrows move rows; Tab still
+    // reaches the buttons.
+    if (std::find(std::begin(kMoveIds), std::end(kMoveIds), id) != std::end(kMoveIds))
+        button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(action->toolTip());
     button->setEnabled(action->isEnabled());
     connect(button, &QPushButton::clicked, action, &QAction::trigger);

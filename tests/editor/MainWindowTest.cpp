@@ -236,10 +236,26 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
     EXPECT_NE(window->Button(1016)->toolTip().indexOf(QStringLiteral("Ctrl+D")), -1);
 
     // Outside the list Alt+Down is the boxes' own key (it opens the filter's lists): it moves no
-    // weapon.
+    // weapon, not even the first, which it could move.
+    window->View()->selectionModel()->setCurrentIndex(
+        window->Filter().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const Names_t before = ListNames();
     window->FilterText()->setFocus();
     QTest::keyClick(window->FilterText(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(ListNames(), before);
+
+    // A click on a move button leaves the focus in the list, so Alt+arrows go on working there.
+    window->View()->setFocus();
+    QTest::mouseClick(window->Button(1009), Qt::LeftButton); // Dn 1
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_TRUE(window->View()->hasFocus());
+    QTest::keyClick(window->View(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(ListNames(), before);
+
+    // Ctrl+Down moves the current row without selecting it: Delete then deletes nothing.
+    QTest::keyClick(window->View(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(doc->Selection(), -1);
+    QTest::keyClick(window->View(), Qt::Key_Delete);
     EXPECT_EQ(ListNames(), before);
 }
 
