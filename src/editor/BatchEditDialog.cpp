@@ -37,7 +37,7 @@ BatchEditDialog::BatchEditDialog(const weapons::WeaponList& list, std::vector<in
     m_operation->addItem(tr("Multiply by"), static_cast<int>(mods::BatchOperation::Multiply));
     m_operation->setToolTip(tr("Give every weapon the value, add it to each one's value, or multiply "
                                "each one's value by it"));
-    auto* operationLabel = new QLabel(tr("&Operation:"), this);
+    auto* operationLabel = new QLabel(tr("O&peration:"), this);
     operationLabel->setBuddy(m_operation);
 
     m_value = new QLineEdit(this);
@@ -122,8 +122,9 @@ void BatchEditDialog::Replan() {
             m_summary->setText(tr("Nothing changes: every selected weapon holds that value already."));
         } else {
             const int changed = static_cast<int>(m_plan.changes.size());
-            m_summary->setText(changed == 1 ? tr("1 of %1 weapons changes:").arg(m_rows.size())
-                                            : tr("%1 of %2 weapons change:").arg(changed).arg(m_rows.size()));
+            const QString of = m_rows.size() == 1 ? tr("1 weapon") : tr("%1 weapons").arg(m_rows.size());
+            m_summary->setText(changed == 1 ? tr("1 of %1 changes:").arg(of)
+                                            : tr("%1 of %2 change:").arg(changed).arg(of));
             for (const mods::CsvChange& change : m_plan.changes)
                 new QTreeWidgetItem(m_preview,
                                     {toolkit::ToQString(change.weapon), QString::fromStdString(change.before),

@@ -45,7 +45,7 @@ CsvImportPreview::CsvImportPreview(const weapons::WeaponList& list, std::string 
     m_changes->setColumnWidth(1, 170);
     m_changes->setColumnWidth(2, 110);
 
-    m_errorsLabel = new QLabel(tr("Bad &cells (nothing is imported while there are any):"), this);
+    m_errorsLabel = new QLabel(tr("Bad c&ells (nothing is imported while there are any):"), this);
     m_errors = MakeTable(this, {tr("Line"), tr("Column"), tr("Field"), tr("Problem")}, tr("Bad cells"));
     m_errors->setColumnWidth(0, 50);
     m_errors->setColumnWidth(1, 60);

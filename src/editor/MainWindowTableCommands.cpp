@@ -138,9 +138,11 @@ void MainWindow::ExportCsv() {
         return;
     files::GetFolderPart(file, m_csvFolder);
     if (m_document.ExportCsv(file))
-        statusBar()->showMessage(
-            tr("Wrote %1 weapons to %2").arg(m_document.Count()).arg(toolkit::ToQString(FileNameOf(file))),
-            5000);
+        statusBar()->showMessage((m_document.Count() == 1
+                                      ? tr("Wrote 1 weapon to %1")
+                                      : tr("Wrote %1 weapons to %2").arg(m_document.Count()))
+                                     .arg(toolkit::ToQString(FileNameOf(file))),
+                                 5000);
 }
 
 void MainWindow::ImportCsv() {

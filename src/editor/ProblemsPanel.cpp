@@ -59,8 +59,10 @@ ProblemsPanel::ProblemsPanel(mods::WeaponDocument& document, QWidget* parent)
 void ProblemsPanel::UpdateTitle() {
     const int errors = m_model.Checker().ErrorCount();
     const int warnings = m_model.Checker().ProblemCount() - errors;
+    const QString errorText = errors == 1 ? tr("1 error") : tr("%1 errors").arg(errors);
+    const QString warningText = warnings == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings);
     setWindowTitle(errors + warnings == 0 ? tr("Problems: none")
-                                          : tr("Problems: %1 errors, %2 warnings").arg(errors).arg(warnings));
+                                          : tr("Problems: %1, %2").arg(errorText, warningText));
 }
 
 } // namespace sv2::editor
