@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -23,9 +24,18 @@ QString SeverityText(mods::ProblemSeverity severity) {
 
 ProblemTableModel::ProblemTableModel(mods::WeaponDocument& document, QObject* parent)
     : QAbstractTableModel(parent), m_document(document) {
-    m_checker.CheckAll(m_document.List());
-    m_entries = Collect();
     m_document.AddObserver(this);
+    // Checking every weapon of a big list takes a while: the window shows its list first, and the
+    // table fills in as soon as the event loop runs.
+    QTimer::singleShot(0, this, [this] { CheckAll(); });
+}
+
+void ProblemTableModel::CheckAll() {
+    if (m_checked)
+        return;
+    m_checker.CheckAll(m_document.List());
+    m_checked = true;
+    Refresh();
 }
 
 ProblemTableModel::~ProblemTableModel() {
@@ -122,6 +132,9 @@ void ProblemTableModel::ListAboutToChange(const mods::ListChange&) {
 }
 
 void ProblemTableModel::ListChanged(const mods::ListChange& change) {
+    // Before the first check the checker knows no rows to follow; that check sees the change.
+    if (!m_checked)
+        return;
     m_checker.Follow(m_document.List(), change);
     Refresh();
 }

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] int WeaponRow(int row) const;
     [[nodiscard]] const mods::Problem* ProblemAt(int row) const;
     [[nodiscard]] const mods::ProblemChecker& Checker() const { return m_checker; }
+    // Checks every weapon, once: the model does so on its own when the event loop first runs.
+    void CheckAll();
+    [[nodiscard]] bool Checked() const { return m_checked; }
 
     void ListAboutToChange(const mods::ListChange& change) override;
     void ListChanged(const mods::ListChange& change) override;
@@ -57,6 +60,7 @@ private:
     mods::WeaponDocument& m_document;
     mods::ProblemChecker m_checker;
     std::vector<Entry> m_entries;
+    bool m_checked = false;
 };
 
 } // namespace sv2::toolkit

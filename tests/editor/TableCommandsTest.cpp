@@ -11,6 +11,7 @@
 #include "mods/WeaponCsv.h"
 #include "mods/WeaponDocument.h"
 #include "platform/FileIo.h"
+#include "toolkit/ProblemTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -445,6 +446,25 @@ TEST_F(TableCommandsTest, TheProblemsPanelFollowsEditsAndOpensTheWeapon) {
 
 // The edit dialog opened for a problem's field starts with the focus in that field's box, also a
 // box of a position grid or of an x/y/z row.
+// The first check of every weapon waits for the event loop, so that the window shows its list
+// first; a change made before it is in what it finds.
+TEST_F(TableCommandsTest, TheFirstCheckWaitsForTheEventLoopAndSeesEarlierChanges) {
+    Open(3, [](weapons::WeaponList& list) { list.At(2).common.StartYear = 20000; });
+    const QAbstractItemModel& shown = window->Problems()->Model();
+    ASSERT_GT(shown.rowCount(), 0);
+    toolkit::ProblemTableModel model(*doc);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_FALSE(model.Checked());
+    EXPECT_EQ(model.rowCount(), 0);
+    auto edited = weapons::CopyRecord(doc->At(0));
+    edited->common.Mass = -1.0f;
+    doc->ReplaceRecord(0, std::move(edited));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.Checked());
+    EXPECT_EQ(model.rowCount(), shown.rowCount());
+    EXPECT_EQ(model.WeaponRow(0), 0) << "the earlier change is found";
+}
+
 TEST_F(TableCommandsTest, TheEditDialogFocusesTheBoxOfTheProblemsField) {
     struct Case {
         std::int32_t type;
