@@ -1,6 +1,7 @@
 // The main window on real widgets: every command through its buttons and keys, checked by the
 // model's row signals, the view's selection, the title's modified mark and the scripted user.
 #include "mods/ModWorkflowFixture.h"
+#include "support/ListRecords.h"
 
 #include "editor/LoadNotes.h"
 #include "editor/MainWindow.h"
@@ -375,20 +376,9 @@ TEST_F(MainWindowTest, EveryCommandUndoesAndRedoesBackToTheCleanState) {
         imported.Append(MakeWeapon(1, u"WA", 5.0f)); // a name already there: left out
         ASSERT_EQ(weapons::WriteWeaponIniFile(importFile, imported), 1);
     }
-    auto snapshot = [this] {
-        std::vector<std::unique_ptr<weapons::WeaponRecord>> records;
-        for (const weapons::WeaponRecord* r : ws.list)
-            records.push_back(weapons::CopyRecord(*r));
-        return records;
-    };
-    auto same = [this](const std::vector<std::unique_ptr<weapons::WeaponRecord>>& records) {
-        if (records.size() != static_cast<std::size_t>(ws.list.Count()))
-            return false;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (!weapons::RecordsEqual(*records[i], ws.list.At(static_cast<int>(i))))
-                return false;
-        }
-        return true;
+    auto snapshot = [this] { return sv2::testing::CopyRecords(ws.list); };
+    auto same = [this](const sv2::testing::Records& records) {
+        return sv2::testing::SameRecords(records, ws.list);
     };
     const auto loaded = snapshot();
     QUndoStack& stack = window->UndoStack();

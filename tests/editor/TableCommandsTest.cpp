@@ -1,6 +1,7 @@
 // The main window's commands on many weapons: the extended selection, batch edit, CSV export and
 // import through their preview, and the problems panel, on real widgets with the scripted user.
 #include "mods/ModWorkflowFixture.h"
+#include "support/ListRecords.h"
 
 #include "editor/BatchEditDialog.h"
 #include "editor/CsvImportPreview.h"
@@ -31,14 +32,13 @@
 
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace {
 
 using namespace sv2;
 using sv2::testing::MakeWeapon;
 using sv2::testing::ModWorkflowTest;
-using Records = std::vector<std::unique_ptr<weapons::WeaponRecord>>;
+using sv2::testing::Records;
 
 std::vector<QString> gComplaints;
 void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -107,21 +107,8 @@ protected:
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    Records Snapshot() const {
-        Records records;
-        for (const weapons::WeaponRecord* r : ws.list)
-            records.push_back(weapons::CopyRecord(*r));
-        return records;
-    }
-    bool Same(const Records& records) const {
-        if (records.size() != static_cast<std::size_t>(ws.list.Count()))
-            return false;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (!weapons::RecordsEqual(*records[i], ws.list.At(static_cast<int>(i))))
-                return false;
-        }
-        return true;
-    }
+    Records Snapshot() const { return sv2::testing::CopyRecords(ws.list); }
+    bool Same(const Records& records) const { return sv2::testing::SameRecords(records, ws.list); }
 
     // Runs a command that opens a modal window of type T, handing it to act while it is open.
     template <typename T> void WithModal(int command, const std::function<void(T&)>& act) {
@@ -266,38 +253,10 @@ TEST_F(TableCommandsTest, AnEditedCsvImportsItsChangesAsOneUndoStep) {
     EXPECT_EQ(text, mods::ExportWeaponsCsv(ws.list));
 
     // WB's Mass and WC's StartYear edited in the table.
-    std::vector<std::vector<std::string>> cells;
-    {
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            std::vector<std::string> row;
-            std::istringstream cellsIn(line);
-            std::string cell;
-            while (std::getline(cellsIn, cell, ','))
-                row.push_back(cell);
-            cells.push_back(row);
-        }
-    }
-    ASSERT_EQ(cells.size(), 4u);
-    const auto column = [&](const std::string& name) {
-        return static_cast<std::size_t>(std::find(cells[0].begin(), cells[0].end(), name) - cells[0].begin());
-    };
-    cells[2][column("Mass")] = "55.5";
-    cells[3][column("StartYear")] = "1981";
-    const auto join = [&cells] {
-        std::string out;
-        for (const auto& row : cells) {
-            for (std::size_t c = 0; c < row.size(); ++c)
-                out += (c ? "," : "") + row[c];
-            out += "\r\n";
-        }
-        return out;
-    };
+    const std::string edited =
+        sv2::testing::WithCell(sv2::testing::WithCell(text, 1, "Mass", "55.5"), 2, "StartYear", "1981");
     ASSERT_TRUE(platform::WriteFileAtomically(
-        file, {reinterpret_cast<const std::uint8_t*>(join().data()), join().size()}));
+        file, {reinterpret_cast<const std::uint8_t*>(edited.data()), edited.size()}));
 
     const Records before = Snapshot();
     QStringList changes;

@@ -3,6 +3,7 @@
 
 #include "mods/WeaponCsv.h"
 
+#include "support/ListRecords.h"
 #include "support/ModTreeBuilder.h"
 #include "weapons/FieldValues.h"
 #include "weapons/RecordFields.h"
@@ -133,54 +134,20 @@ TEST(WeaponCsvTest, TheHeaderListsEachTypesFieldsOnceAndTheTypeFilterKeepsOneTyp
     EXPECT_EQ(rocket->index, 3u * 31 + 2);
 }
 
-// Sets one cell of an exported table: row (0 = the first weapon) and column by name.
-std::string WithCell(const std::string& csv, int row, const std::string& column, const std::string& cell) {
-    weapons::WeaponList list; // parse the simple way: these tables hold no quoted cells
-    std::vector<std::vector<std::string>> lines;
-    std::size_t at = 0;
-    while (at < csv.size()) {
-        const std::size_t end = csv.find("\r\n", at);
-        std::vector<std::string> cells;
-        std::size_t start = at;
-        while (true) {
-            const std::size_t comma = csv.find(',', start);
-            if (comma == std::string::npos || comma > end) {
-                cells.push_back(csv.substr(start, end - start));
-                break;
-            }
-            cells.push_back(csv.substr(start, comma - start));
-            start = comma + 1;
-        }
-        lines.push_back(cells);
-        at = end + 2;
-    }
-    std::size_t c = 0;
-    while (c < lines[0].size() && lines[0][c] != column)
-        ++c;
-    EXPECT_LT(c, lines[0].size()) << column;
-    lines[static_cast<std::size_t>(row) + 1][c] = cell;
-    std::string out;
-    for (const auto& cells : lines) {
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            out += (i ? "," : "") + cells[i];
-        out += "\r\n";
-    }
-    return out;
-}
-
 TEST(WeaponCsvTest, AnEditedTableChangesExactlyTheEditedCells) {
     weapons::WeaponList list;
     list.Append(sv2::testing::MakeWeapon(weapons::kTypeBomb, u"Mk82", 241.0f));
     list.Append(sv2::testing::MakeWeapon(weapons::kTypeRocketPod, u"LAU-61", 190.0f));
     list.Append(sv2::testing::MakeWeapon(weapons::kTypeMissile, u"AIM-9", 85.0f));
     std::string csv = mods::ExportWeaponsCsv(list);
-    csv = WithCell(csv, 0, "Mass", "250.5");
-    csv = WithCell(csv, 1, "RocketPosition02.y", "-0.125");
-    csv = WithCell(csv, 1, "NumRockets", "19");
-    csv = WithCell(csv, 2, "StartYear", "1956");
-    csv = WithCell(csv, 2, "FullName", "");      // blank: left as it is
-    csv = WithCell(csv, 2, "Diameter", "0.127"); // as held? no: 0.127 differs from MakeWeapon's value
-    csv = WithCell(csv, 0, "TypeName", "MK82");  // matched ignoring case
+    csv = sv2::testing::WithCell(csv, 0, "Mass", "250.5");
+    csv = sv2::testing::WithCell(csv, 1, "RocketPosition02.y", "-0.125");
+    csv = sv2::testing::WithCell(csv, 1, "NumRockets", "19");
+    csv = sv2::testing::WithCell(csv, 2, "StartYear", "1956");
+    csv = sv2::testing::WithCell(csv, 2, "FullName", ""); // blank: left as it is
+    csv = sv2::testing::WithCell(csv, 2, "Diameter",
+                                 "0.127"); // as held? no: 0.127 differs from MakeWeapon's value
+    csv = sv2::testing::WithCell(csv, 0, "TypeName", "MK82"); // matched ignoring case
 
     std::vector<std::unique_ptr<WeaponRecord>> before;
     for (const WeaponRecord* r : list)
