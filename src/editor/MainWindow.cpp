@@ -269,15 +269,23 @@ MainWindow::~MainWindow() {
     m_undo->clear();
 }
 
+QAction* MainWindow::AddCommand(const Command& command, QWidget* scope, const QString& shownKeys) {
+    auto* action = new QAction(command.text, this);
+    action->setShortcuts(command.keys);
+    action->setShortcutContext(scope == this ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+    const QString keys = !shownKeys.isEmpty()     ? shownKeys
+                         : command.keys.isEmpty() ? QString()
+                                                  : command.keys.front().toString(QKeySequence::NativeText);
+    action->setToolTip(WithKeys(command.tip, keys));
+    action->setStatusTip(command.tip);
+    connect(action, &QAction::triggered, this, command.run);
+    scope->addAction(action);
+    m_actions[command.id] = action;
+    return action;
+}
+
 void MainWindow::BuildActions() {
-    struct Spec {
-        int id;
-        QString text;
-        QString tip;
-        QList<QKeySequence> keys;
-        std::function<void()> run;
-    };
-    const Spec specs[] = {
+    const Command specs[] = {
         {kNewButton,
          tr("&New Weapon"),
          tr("New weapon"),
@@ -385,23 +393,12 @@ void MainWindow::BuildActions() {
              ApplyFilter();
          }},
     };
-    for (const Spec& spec : specs) {
-        auto* action = new QAction(spec.text, this);
-        action->setShortcuts(spec.keys);
+    for (const Command& spec : specs) {
         // Alt+arrows move rows only while the list has the focus: in the filter's lists they
         // open the list, as everywhere else.
         const bool moves = std::find(std::begin(kMoveIds), std::end(kMoveIds), spec.id) != std::end(kMoveIds);
-        action->setShortcutContext(moves ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
-        const QString keys =
-            spec.keys.isEmpty() ? QString() : spec.keys.front().toString(QKeySequence::NativeText);
-        action->setToolTip(WithKeys(spec.tip, spec.id == kEditButton ? tr("Enter") : keys));
-        action->setStatusTip(spec.tip);
-        connect(action, &QAction::triggered, this, spec.run);
-        if (moves)
-            m_view->addAction(action);
-        else
-            addAction(action);
-        m_actions[spec.id] = action;
+        AddCommand(spec, moves ? static_cast<QWidget*>(m_view) : this,
+                   spec.id == kEditButton ? tr("Enter") : QString());
     }
     auto* changedOnly = new QAction(tr("&Changed Only"), this);
     changedOnly->setCheckable(true);

@@ -4,6 +4,8 @@
 #include "mods/WeaponDocument.h"
 #include "toolkit/WeaponTableModel.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 
 #include <functional>
@@ -123,6 +125,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A command of the window, as its action is made.
+    struct Command {
+        int id;
+        QString text;
+        QString tip;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    // Makes the command's action, its first shortcut shown in the tooltip (or shownKeys), and
+    // gives it to scope: the window, or a widget whose focus the shortcut needs.
+    QAction* AddCommand(const Command& command, QWidget* scope, const QString& shownKeys = {});
     void BuildActions();
     void BuildMenus();
     // The batch edit, CSV and problem commands (MainWindowTableCommands.cpp).

@@ -41,16 +41,11 @@ std::u16string FileNameOf(std::u16string_view path) {
 } // namespace
 
 void MainWindow::BuildTableActions() {
-    struct Command {
-        int id;
-        QString text;
-        QString tip;
-        QKeySequence keys;
-        std::function<void()> run;
-    };
     const Command commands[] = {
-        {kBatchEditCommand, tr("&Batch Edit..."),
-         tr("Set, add to or multiply one field of every selected weapon"), QKeySequence(Qt::CTRL | Qt::Key_B),
+        {kBatchEditCommand,
+         tr("&Batch Edit..."),
+         tr("Set, add to or multiply one field of every selected weapon"),
+         {QKeySequence(Qt::CTRL | Qt::Key_B)},
          [this] { BatchEdit(); }},
         {kExportCsvCommand,
          tr("E&xport CSV..."),
@@ -63,19 +58,8 @@ void MainWindow::BuildTableActions() {
          {},
          [this] { ImportCsv(); }},
     };
-    for (const Command& command : commands) {
-        auto* action = new QAction(command.text, this);
-        action->setShortcut(command.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(command.keys.isEmpty()
-                               ? command.tip
-                               : QStringLiteral("%1 (%2)").arg(
-                                     command.tip, command.keys.toString(QKeySequence::NativeText)));
-        action->setStatusTip(command.tip);
-        connect(action, &QAction::triggered, this, command.run);
-        addAction(action);
-        m_actions[command.id] = action;
-    }
+    for (const Command& command : commands)
+        AddCommand(command, this);
     auto* problems = new QAction(tr("&Problems"), this);
     problems->setCheckable(true);
     problems->setChecked(true);
