@@ -47,13 +47,12 @@ enum class Transfer : std::uint8_t {
 // Control ids of all dialogs are below this (the largest is 1315).
 inline constexpr int kControlIdLimit = 2048;
 
-// A record field a control feeds: its offset from the start of the record, kind and width, and
-// for a check box the bit it stands for in a 32-bit flags field (0: the whole field is 0 or 1).
-struct FieldRef {
-    std::string_view name; // as in RecordFields ("Mass", "BoosterPosition.y"); empty for none
-    std::uint16_t offset = 0;
-    weapons::FieldKind kind = weapons::FieldKind::Bytes;
-    std::uint16_t count = 0; // text units (a text field), else 1
+// A record field a control feeds: the record's own description of it (RecordFields.h; a component
+// of a vector is described as the float it is, named "BoosterPosition.y"), and for a check box the
+// bit it stands for in a 32-bit flags field (0: the whole field is 0 or 1). Being a
+// FieldDescriptor, it is what the weapons layer's field readers, writers and widths take, so the
+// dialogs, the stock marks and the comparison of weapons measure a field one way.
+struct FieldRef : weapons::FieldDescriptor {
     std::uint32_t bit = 0;
 
     [[nodiscard]] constexpr bool Present() const { return !name.empty(); }
@@ -65,7 +64,7 @@ struct ControlSpec {
     // The control's own label; empty for the boxes of an x/y/z triple or a position grid, which
     // share the text of their row (rowLabel, on the first box of the row).
     std::u16string_view label;
-    FieldRef field;
+    FieldRef field{};
     Transfer transfer = Transfer::None;
     // A number box shows field / scale and stores box x scale (kilometre boxes: 1000).
     float scale = 1.0f;
@@ -105,9 +104,10 @@ template <typename T> constexpr std::uint16_t CountOf() {
 // The field at `path` of record layout R, e.g. SV2_FIELD(MissileRecord, motor.BoosterPosition.y).
 #define SV2_FIELD(R, path)                                                                                   \
     ::sv2::dialogs::FieldRef {                                                                               \
-        ::sv2::dialogs::detail::FieldName(#path), static_cast<std::uint16_t>(offsetof(R, path)),             \
-            ::sv2::dialogs::detail::KindOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(),        \
-            ::sv2::dialogs::detail::CountOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(), 0     \
+        {::sv2::dialogs::detail::FieldName(#path), static_cast<std::uint16_t>(offsetof(R, path)),            \
+         ::sv2::dialogs::detail::KindOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(),           \
+         ::sv2::dialogs::detail::CountOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>()},         \
+            0                                                                                                \
     }
 // One bit of a 32-bit flags field.
 #define SV2_BIT(R, path, bitValue)                                                                           \

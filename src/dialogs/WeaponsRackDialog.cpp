@@ -67,7 +67,7 @@ constexpr FieldRef CellField(int row, int column) {
     const auto offset = static_cast<std::uint16_t>(
         f.vectorOffset + sizeof(weapons::Vector3) * static_cast<std::size_t>(row - 1) +
         sizeof(float) * f.component);
-    return FieldRef{f.name, offset, weapons::FieldKind::Float, 1, 0};
+    return FieldRef{{f.name, offset, weapons::FieldKind::Float, 1}, 0};
 }
 
 // Six rows of six boxes. Every row is shown and stored whatever NumWeapons says; positions are plain

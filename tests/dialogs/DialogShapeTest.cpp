@@ -63,9 +63,9 @@ TEST_P(DialogShapeTest, EveryFieldIsTheRecordFieldOfItsName) {
         EXPECT_EQ(name, d->name);
         EXPECT_EQ(field.offset, d->offset);
         EXPECT_EQ(field.kind, d->kind);
-        if (d->kind == FieldKind::Text) {
-            EXPECT_EQ(field.count, d->count);
-        }
+        EXPECT_EQ(field.count, d->count);
+        // The control's description is the record's own, whole.
+        EXPECT_TRUE(static_cast<const FieldDescriptor&>(field) == *d);
         if (field.bit != 0) {
             EXPECT_EQ(field.kind, FieldKind::UInt32);
         }
