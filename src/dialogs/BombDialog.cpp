@@ -48,10 +48,10 @@ constexpr ControlSpec kBombGuidanceData[] = {
 };
 
 // The guidance controls that mean nothing for an unguided bomb.
-constexpr int kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
-                                   kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
-                                   kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
-                                   kSeekerGimbleLimitBox, kLiftDragRatioBox};
+constexpr ControlId kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
+                                         kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
+                                         kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
+                                         kSeekerGimbleLimitBox, kLiftDragRatioBox};
 
 const DialogTemplate& BombTemplate() {
     static const DialogTemplate dialog = [] {

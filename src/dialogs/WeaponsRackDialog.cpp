@@ -191,7 +191,7 @@ void WeaponsRackDialog::StoreOwn(WeaponRecord& record) const {
     for (int row = 1; row <= kAttachmentRows; ++row) {
         weapons::Vector3& angle = rack.AttachmentAngle[row - 1];
         for (const AttachmentColumn column : kAngleColumns) {
-            const int id = AttachmentGridBox(row, column);
+            const ControlId id = AttachmentGridBox(row, column);
             // An angle box left as it opened keeps the exact radians, not those of its rounded
             // degrees.
             const std::optional<float> kept = Values().KeptFloat(id);

@@ -55,7 +55,7 @@ StockFieldMarks::StockFieldMarks(EditDialogWindow& window, dialogs::EditDialog& 
 
 StockFieldMarks::~StockFieldMarks() = default;
 
-void StockFieldMarks::Mark(int id) {
+void StockFieldMarks::Mark(dialogs::ControlId id) {
     const dialogs::ControlSpec* control = m_dialog.Template().Find(id);
     QWidget* widget = m_window.Control(id);
     const dialogs::DialogValues& stock = m_stockDialog->Values();
@@ -98,7 +98,7 @@ void StockFieldMarks::Mark(int id) {
     m_marked.push_back(id);
 }
 
-void StockFieldMarks::RevertToStock(int id) {
+void StockFieldMarks::RevertToStock(dialogs::ControlId id) {
     const auto it = std::find(m_marked.begin(), m_marked.end(), id);
     if (it == m_marked.end())
         return;
