@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/EditDialog.h"
+#include "dialogs/GuidedBlocks.h"
 
 namespace sv2::dialogs {
 
@@ -14,16 +15,7 @@ inline constexpr ControlId kCepBox{IdSpace::Guided, 1027};
 
 // "Guidance Data" (the missile and cruise missile dialogs use the same ids for the same values).
 inline constexpr ControlId kGuidanceList{IdSpace::Guided, 1076};
-inline constexpr ControlId kAccuracyBox{IdSpace::Guided, 1021};
-inline constexpr ControlId kMaxLaunchGBox{IdSpace::Guided, 1024};
-inline constexpr ControlId kLaunchReliabilityBox{IdSpace::Guided, 1051};
-inline constexpr ControlId kLockonChanceBox{IdSpace::Guided, 1115};
-inline constexpr ControlId kArmingTimeBox{IdSpace::Guided, 1082};
-inline constexpr ControlId kMaxTurnRateBox{IdSpace::Guided, 1039};
-inline constexpr ControlId kSeekerFovBox{IdSpace::Guided, 1073};
-inline constexpr ControlId kSeekerGimbleLimitBox{IdSpace::Guided, 1249};
-inline constexpr ControlId kSeekerTrackRateBox{IdSpace::Guided, 1025};
-inline constexpr ControlId kSeekerRangeBox{IdSpace::Guided, 1026};
+// The rest of its ids are in GuidedBlocks.h, shared with the missile and the cruise missile.
 
 // The bomb (type 0): a retarder, and guidance limited to what a bomb can have. Its guidance list
 // shows the codes 0, 4, 5, 6 and 8; any other code opens as "None" and is stored as 0.

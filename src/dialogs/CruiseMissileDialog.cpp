@@ -28,26 +28,12 @@ constexpr ControlSpec kCruiseWeaponData[] = {
     CheckBox(kIsDecoyBox, u"Is Decoy", SV2_FIELD(CruiseMissileRecord, cruise.IsDecoy)),
 };
 
-constexpr ControlSpec kCruiseGuidanceData[] = {
-    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(CruiseMissileRecord, guided.Accuracy)),
-    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(CruiseMissileRecord, guided.MaxLaunchG)),
-    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability",
-               SV2_FIELD(CruiseMissileRecord, guided.LaunchReliability)),
-    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(CruiseMissileRecord, guided.LockonChance)),
-    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(CruiseMissileRecord, guided.ArmingTime)),
+// "Guidance Data" is these tables and the shared rows in turn (see CruiseMissileTemplate).
+constexpr ControlSpec kCruiseDuration[] = {
     NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(CruiseMissileRecord, motor.Duration)),
-    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(CruiseMissileRecord, guided.MaxTurnRate)),
-    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(CruiseMissileRecord, guided.SeekerFOV)),
-    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
-              SV2_FIELD(CruiseMissileRecord, guided.SeekerGimbleLimit)),
-    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate",
-              SV2_FIELD(CruiseMissileRecord, guided.SeekerTrackRate)),
-    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(CruiseMissileRecord, guided.SeekerRange),
-              1000.0f),
-    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)",
-              SV2_FIELD(CruiseMissileRecord, motor.MinLaunchRange), 1000.0f),
-    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)",
-              SV2_FIELD(CruiseMissileRecord, motor.MaxLaunchRange), 1000.0f),
+};
+
+constexpr ControlSpec kCruiseProfile[] = {
     SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
     SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
     SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
@@ -71,7 +57,11 @@ const DialogTemplate& CruiseMissileTemplate() {
     static const DialogTemplate dialog = [] {
         DialogTemplate t(u"Edit Cruise Missile Data");
         t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kCruiseWeaponData);
-        t.Group(u"Guidance Data", 0).Add(kCruiseGuidanceData);
+        t.Group(u"Guidance Data", 0)
+            .Add(LaunchLimitRows())
+            .Add(kCruiseDuration)
+            .Add(SeekerAndRangeRows())
+            .Add(kCruiseProfile);
         t.Group(u"Warhead Data", 1).Add(WarheadDataGroup());
         t.Group(u"Propulsion Data", 1).Add(PropulsionDataGroup());
         t.Group(u"Attachment Type", 2).Add(AttachmentTypeGroup());

@@ -34,6 +34,27 @@ constexpr ControlSpec kReleaseAnimation[] = {
         NumberBox(kAnimationDelayBox, u"Delay (sec)", SV2_FIELD(BombRecord, guided.ReleaseAnimationDelay))),
 };
 
+constexpr ControlSpec kLaunchLimits[] = {
+    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(BombRecord, guided.Accuracy)),
+    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(BombRecord, guided.MaxLaunchG)),
+    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability", SV2_FIELD(BombRecord, guided.LaunchReliability)),
+    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(BombRecord, guided.LockonChance)),
+    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(BombRecord, guided.ArmingTime)),
+};
+
+constexpr ControlSpec kSeekerAndRanges[] = {
+    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(MissileRecord, guided.MaxTurnRate)),
+    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(MissileRecord, guided.SeekerFOV)),
+    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
+              SV2_FIELD(MissileRecord, guided.SeekerGimbleLimit)),
+    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate", SV2_FIELD(MissileRecord, guided.SeekerTrackRate)),
+    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(MissileRecord, guided.SeekerRange), 1000.0f),
+    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)", SV2_FIELD(MissileRecord, motor.MinLaunchRange),
+              1000.0f),
+    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)", SV2_FIELD(MissileRecord, motor.MaxLaunchRange),
+              1000.0f),
+};
+
 constexpr ControlSpec kSightDisplay[] = {
     ByRules(ListBox(kTrackingGateList, kTrackingGateLabel, kTrackingGateTexts,
                     SV2_FIELD(BombRecord, guided.EODisplayFlags))),
@@ -85,6 +106,14 @@ std::span<const ControlSpec> WarheadDataGroup() {
 
 std::span<const ControlSpec> ReleaseAnimationGroup() {
     return kReleaseAnimation;
+}
+
+std::span<const ControlSpec> LaunchLimitRows() {
+    return kLaunchLimits;
+}
+
+std::span<const ControlSpec> SeekerAndRangeRows() {
+    return kSeekerAndRanges;
 }
 
 std::span<const ControlSpec> SightDisplayBlock() {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The blocks the bomb, missile and cruise missile dialogs share: "Warhead Data", "Release
-// Animation" and the sight display (bomb and missile), with their load and store steps and rules,
-// and the propulsion data and loft boxes of the missile and the cruise missile.
+// Animation", the launch limit rows of "Guidance Data" and the sight display (bomb and missile),
+// with their load and store steps and rules, and the seeker and range rows, propulsion data and
+// loft boxes of the missile and the cruise missile.
 
 #include "dialogs/DialogTemplate.h"
 #include "dialogs/Enabling.h"
@@ -26,6 +27,22 @@ inline constexpr ControlId kFuzingDistanceBox{IdSpace::Guided, 1040};
 inline constexpr ControlId kEffectClassBox{IdSpace::Guided, 1103};
 inline constexpr ControlId kBombletsBox{IdSpace::Guided, 1057};
 inline constexpr ControlId kDispersionBox{IdSpace::Guided, 1042};
+
+// ---- "Guidance Data" (the bomb's guidance list and the missile's own boxes are in their headers) ----
+// All three dialogs:
+inline constexpr ControlId kAccuracyBox{IdSpace::Guided, 1021};
+inline constexpr ControlId kMaxLaunchGBox{IdSpace::Guided, 1024};
+inline constexpr ControlId kLaunchReliabilityBox{IdSpace::Guided, 1051};
+inline constexpr ControlId kLockonChanceBox{IdSpace::Guided, 1115};
+inline constexpr ControlId kArmingTimeBox{IdSpace::Guided, 1082};
+inline constexpr ControlId kMaxTurnRateBox{IdSpace::Guided, 1039};
+inline constexpr ControlId kSeekerFovBox{IdSpace::Guided, 1073};
+inline constexpr ControlId kSeekerGimbleLimitBox{IdSpace::Guided, 1249};
+inline constexpr ControlId kSeekerTrackRateBox{IdSpace::Guided, 1025};
+inline constexpr ControlId kSeekerRangeBox{IdSpace::Guided, 1026};
+// The missile and the cruise missile:
+inline constexpr ControlId kMinLaunchRangeBox{IdSpace::Guided, 1078};
+inline constexpr ControlId kMaxLaunchRangeBox{IdSpace::Guided, 1080};
 
 // ---- "Release Animation" ----
 inline constexpr ControlId kAnimationIdBox{IdSpace::Guided, 1226};
@@ -71,6 +88,11 @@ inline constexpr ControlId kMaxLoftAltBox{IdSpace::Guided, 1245};
 
 std::span<const ControlSpec> WarheadDataGroup();
 std::span<const ControlSpec> ReleaseAnimationGroup();
+// "Accuracy" to "Arming Time (sec)", as all three dialogs show them.
+std::span<const ControlSpec> LaunchLimitRows();
+// "Max Turn Rate (g)" to "Max Launch Range (km)", as the missile and cruise missile show them (the
+// bomb's seeker rows name their units and it has no launch ranges).
+std::span<const ControlSpec> SeekerAndRangeRows();
 std::span<const ControlSpec> SightDisplayBlock();
 std::span<const ControlSpec> PropulsionDataGroup();
 

@@ -31,28 +31,19 @@ constexpr ControlSpec kMissileWeaponData[] = {
     NumberBox(kCepBox, u"C.E.P. (m)", SV2_FIELD(MissileRecord, guided.CEP)),
 };
 
-constexpr ControlSpec kMissileGuidanceData[] = {
+// "Guidance Data" is these tables and the shared rows in turn (see MissileTemplate).
+constexpr ControlSpec kMissileGuidanceType[] = {
     ListBox(kGuidanceList, u"Guidance Type", weapons::kGuidanceTexts,
             SV2_FIELD(MissileRecord, guided.GuidanceType)),
-    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(MissileRecord, guided.Accuracy)),
-    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(MissileRecord, guided.MaxLaunchG)),
-    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability",
-               SV2_FIELD(MissileRecord, guided.LaunchReliability)),
-    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(MissileRecord, guided.LockonChance)),
-    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(MissileRecord, guided.ArmingTime)),
+};
+
+constexpr ControlSpec kMissileMotorLimits[] = {
     NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(MissileRecord, motor.Duration)),
     NumberBox(kNoiseRejectionBox, u"Noise Rejection", SV2_FIELD(MissileRecord, motor.NoiseRejection)),
     NumberBox(kCmRejectionBox, u"CM Rejection", SV2_FIELD(MissileRecord, motor.CounterCountermeasure)),
-    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(MissileRecord, guided.MaxTurnRate)),
-    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(MissileRecord, guided.SeekerFOV)),
-    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
-              SV2_FIELD(MissileRecord, guided.SeekerGimbleLimit)),
-    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate", SV2_FIELD(MissileRecord, guided.SeekerTrackRate)),
-    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(MissileRecord, guided.SeekerRange), 1000.0f),
-    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)", SV2_FIELD(MissileRecord, motor.MinLaunchRange),
-              1000.0f),
-    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)", SV2_FIELD(MissileRecord, motor.MaxLaunchRange),
-              1000.0f),
+};
+
+constexpr ControlSpec kMissileCapabilities[] = {
     ByRules(ListBox(kTargetAspectList, u"Target Aspect", kTargetAspectTexts,
                     SV2_FIELD(MissileRecord, motor.CapabilityFlags))),
     SV2_CAPABILITY(kTerminalGuidanceBox, u"Terminal Guidance", weapons::kCapTerminalGuidance),
@@ -81,7 +72,12 @@ const DialogTemplate& MissileTemplate() {
     static const DialogTemplate dialog = [] {
         DialogTemplate t(u"Edit Missile Data");
         t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kMissileWeaponData);
-        t.Group(u"Guidance Data", 0).Add(kMissileGuidanceData);
+        t.Group(u"Guidance Data", 0)
+            .Add(kMissileGuidanceType)
+            .Add(LaunchLimitRows())
+            .Add(kMissileMotorLimits)
+            .Add(SeekerAndRangeRows())
+            .Add(kMissileCapabilities);
         t.Group(u"Warhead Data", 1).Add(WarheadDataGroup());
         t.Group(u"Propulsion Data", 1).Add(PropulsionDataGroup());
         t.Group(u"Optical Sight Display", 1).Add(SightDisplayBlock());

@@ -16,8 +16,6 @@ inline constexpr ControlId kSpinStabilizedBox{IdSpace::Guided, 1063};
 inline constexpr ControlId kDurationBox{IdSpace::Guided, 1028};
 inline constexpr ControlId kNoiseRejectionBox{IdSpace::Guided, 1023};
 inline constexpr ControlId kCmRejectionBox{IdSpace::Guided, 1022};
-inline constexpr ControlId kMinLaunchRangeBox{IdSpace::Guided, 1078};
-inline constexpr ControlId kMaxLaunchRangeBox{IdSpace::Guided, 1080};
 inline constexpr ControlId kTargetAspectList{IdSpace::Guided, 1085};
 inline constexpr ControlId kTerminalGuidanceBox{IdSpace::Guided, 1068};
 inline constexpr ControlId kMidCourseBox{IdSpace::Guided, 1067};
