@@ -2,6 +2,7 @@
 
 #include "dialogs/CommonControls.h"
 #include "dialogs/GuidedBlocks.h"
+#include "dialogs/MissileRows.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -16,9 +17,6 @@ namespace {
 using weapons::CruiseMissileRecord;
 using weapons::WeaponRecord;
 
-#define SV2_CAPABILITY(id, label, bit)                                                                       \
-    CheckBox(id, label, SV2_BIT(CruiseMissileRecord, motor.CapabilityFlags, bit))
-
 constexpr ControlSpec kCruiseWeaponData[] = {
     NumberBox(kReleaseDelayBox, u"Release Delay (sec)", SV2_FIELD(CruiseMissileRecord, common.ReleaseDelay)),
     NumberBox(kLiftDragRatioBox, u"CL max", SV2_FIELD(CruiseMissileRecord, guided.LiftDragRatio)),
@@ -29,29 +27,23 @@ constexpr ControlSpec kCruiseWeaponData[] = {
 };
 
 // "Guidance Data" is these tables and the shared rows in turn (see CruiseMissileTemplate).
-constexpr ControlSpec kCruiseDuration[] = {
-    NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(CruiseMissileRecord, motor.Duration)),
-};
+constexpr ControlSpec kCruiseDuration[] = {kDurationRow};
 
 constexpr ControlSpec kCruiseProfile[] = {
-    SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
-    SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
-    SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
-    SV2_CAPABILITY(kTerminalPopUpBox, u"Terminal Pop-up", weapons::kCapTerminalPopUp),
-    SV2_CAPABILITY(kLoftedBox, u"Lofted", weapons::kCapLoftedProfile),
-    ByRules(NumberBox(kLoftAngleBox, u"Loft Angle (deg)", SV2_FIELD(CruiseMissileRecord, motor.LoftAngle))),
-    ByRules(NumberBox(kMaxLoftAltBox, u"Max Loft Alt (m)",
-                      SV2_FIELD(CruiseMissileRecord, motor.MaxLoftAltitude))),
+    kIffRow,
+    kMidCourseRow,
+    kSeaSkimmingRow,
+    kTerminalPopUpRow,
+    kLoftedRow,
+    kLoftAngleRow,
+    kMaxLoftAltRow,
     // The record keeps this range in metres like the other ranges, and the box converts by 1000 like
     // the other range boxes, so it shows kilometres and says so.
     NumberBox(kStartDescentRangeBox, u"Start Descent Range (km)",
               SV2_FIELD(CruiseMissileRecord, cruise.StartDecentRange), 1000.0f),
-    ByRules(NumberBox(kDescentAngleBox, u"Descent Angle (deg)",
-                      SV2_FIELD(CruiseMissileRecord, motor.DescentAngle))),
+    kDescentAngleRow,
     NumberBox(kMinimumAltBox, u"Minimum Alt (m)", SV2_FIELD(CruiseMissileRecord, cruise.MinimumAltitude)),
 };
-
-#undef SV2_CAPABILITY
 
 const DialogTemplate& CruiseMissileTemplate() {
     static const DialogTemplate dialog = [] {

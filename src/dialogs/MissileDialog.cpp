@@ -2,6 +2,7 @@
 
 #include "dialogs/CommonControls.h"
 #include "dialogs/GuidedBlocks.h"
+#include "dialogs/MissileRows.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -38,7 +39,7 @@ constexpr ControlSpec kMissileGuidanceType[] = {
 };
 
 constexpr ControlSpec kMissileMotorLimits[] = {
-    NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(MissileRecord, motor.Duration)),
+    kDurationRow,
     NumberBox(kNoiseRejectionBox, u"Noise Rejection", SV2_FIELD(MissileRecord, motor.NoiseRejection)),
     NumberBox(kCmRejectionBox, u"CM Rejection", SV2_FIELD(MissileRecord, motor.CounterCountermeasure)),
 };
@@ -47,20 +48,19 @@ constexpr ControlSpec kMissileCapabilities[] = {
     ByRules(ListBox(kTargetAspectList, u"Target Aspect", kTargetAspectTexts,
                     SV2_FIELD(MissileRecord, motor.CapabilityFlags))),
     SV2_CAPABILITY(kTerminalGuidanceBox, u"Terminal Guidance", weapons::kCapTerminalGuidance),
-    SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
+    kMidCourseRow,
     SV2_CAPABILITY(kTargetMemoryBox, u"Target Memory", weapons::kCapTargetMemory),
     SV2_CAPABILITY(kHomeOnJamBox, u"Home on Jam", weapons::kCapHomeOnJam),
     SV2_CAPABILITY(kOpticalBackupBox, u"Optical Backup", weapons::kCapOpticalBackup),
-    SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
+    kIffRow,
     SV2_CAPABILITY(kSeekerUncageBox, u"Seeker Uncage", weapons::kCapSeekerUncage),
     SV2_CAPABILITY(kSeekerSlaveBox, u"Seeker Slave", weapons::kCapSeekerSlave),
-    SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
-    SV2_CAPABILITY(kTerminalPopUpBox, u"Terminal Pop-up", weapons::kCapTerminalPopUp),
-    SV2_CAPABILITY(kLoftedBox, u"Lofted", weapons::kCapLoftedProfile),
-    ByRules(NumberBox(kLoftAngleBox, u"Loft Angle (deg)", SV2_FIELD(MissileRecord, motor.LoftAngle))),
-    ByRules(
-        NumberBox(kDescentAngleBox, u"Descent Angle (deg)", SV2_FIELD(MissileRecord, motor.DescentAngle))),
-    ByRules(NumberBox(kMaxLoftAltBox, u"Max Loft Alt (m)", SV2_FIELD(MissileRecord, motor.MaxLoftAltitude))),
+    kSeaSkimmingRow,
+    kTerminalPopUpRow,
+    kLoftedRow,
+    kLoftAngleRow,
+    kDescentAngleRow,
+    kMaxLoftAltRow,
     ByRules(NumberBox(kMinFreqBox, u"Min Freq (Ghz)", SV2_FIELD(MissileRecord, guided.MinFreq))),
     ByRules(NumberBox(kMaxFreqBox, u"Max Freq (Ghz)", SV2_FIELD(MissileRecord, guided.MaxFreq))),
 };
