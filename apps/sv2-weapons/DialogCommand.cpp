@@ -123,8 +123,8 @@ void PrintText(const dialogs::EditDialog& dialog) {
             value = "\"" + platform::Utf16ToUtf8(dialog.Values().Text(spec->id)) + "\"";
         }
         const std::u16string_view label = spec->label.empty() ? spec->rowLabel : spec->label;
-        std::printf("%d\t%s\t%s%s\n", spec->id, platform::Utf16ToUtf8(label).c_str(), value.c_str(),
-                    enabled.IsEnabled(spec->id) ? "" : "\t(disabled)");
+        std::printf("%d\t%s\t%s%s\n", static_cast<int>(spec->id.number), platform::Utf16ToUtf8(label).c_str(),
+                    value.c_str(), enabled.IsEnabled(spec->id) ? "" : "\t(disabled)");
     }
 }
 

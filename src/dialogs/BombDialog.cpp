@@ -31,14 +31,13 @@ constexpr ControlSpec kBombWeaponData[] = {
     NumberBox(kCepBox, u"C.E.P. (m)", SV2_FIELD(BombRecord, guided.CEP)),
 };
 
-constexpr ControlSpec kBombGuidanceData[] = {
+constexpr ControlSpec kBombGuidanceType[] = {
     ByRules(ListBox(kGuidanceList, u"Guidance Type", kBombGuidanceTexts,
                     SV2_FIELD(BombRecord, guided.GuidanceType))),
-    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(BombRecord, guided.Accuracy)),
-    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(BombRecord, guided.MaxLaunchG)),
-    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability", SV2_FIELD(BombRecord, guided.LaunchReliability)),
-    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(BombRecord, guided.LockonChance)),
-    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(BombRecord, guided.ArmingTime)),
+};
+
+// After the launch limits all three guided dialogs share.
+constexpr ControlSpec kBombSeeker[] = {
     NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(BombRecord, guided.MaxTurnRate)),
     NumberBox(kSeekerFovBox, u"Seeker FOV (deg)", SV2_FIELD(BombRecord, guided.SeekerFOV)),
     NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit", SV2_FIELD(BombRecord, guided.SeekerGimbleLimit)),
@@ -48,10 +47,10 @@ constexpr ControlSpec kBombGuidanceData[] = {
 };
 
 // The guidance controls that mean nothing for an unguided bomb.
-constexpr int kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
-                                   kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
-                                   kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
-                                   kSeekerGimbleLimitBox, kLiftDragRatioBox};
+constexpr ControlId kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
+                                         kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
+                                         kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
+                                         kSeekerGimbleLimitBox, kLiftDragRatioBox};
 
 const DialogTemplate& BombTemplate() {
     static const DialogTemplate dialog = [] {
@@ -59,7 +58,11 @@ const DialogTemplate& BombTemplate() {
         t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kBombWeaponData);
         t.Group(u"Warhead Data", 0).Add(WarheadDataGroup());
         t.Group(u"Release Animation", 0).Add(ReleaseAnimationGroup());
-        t.Group(u"Guidance Data", 1).Add(kBombGuidanceData).Add(SightDisplayBlock());
+        t.Group(u"Guidance Data", 1)
+            .Add(kBombGuidanceType)
+            .Add(LaunchLimitRows())
+            .Add(kBombSeeker)
+            .Add(SightDisplayBlock());
         t.Group(u"Attachment Type", 2).Add(AttachmentTypeGroup());
         t.Group(u"Mission Data", 2).Add(MissionDataGroup());
         return t;

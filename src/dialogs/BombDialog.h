@@ -1,29 +1,21 @@
 #pragma once
 
 #include "dialogs/EditDialog.h"
+#include "dialogs/GuidedBlocks.h"
 
 namespace sv2::dialogs {
 
 // "Weapon Data" beyond the common controls.
-inline constexpr int kRetardedBox = 1075;
-inline constexpr int kDragMultiplierBox = 1227;
-inline constexpr int kMissileRailBox = 1102;
-inline constexpr int kStabilizingFinsBox = 1062;
-inline constexpr int kLiftDragRatioBox = 1037;
-inline constexpr int kCepBox = 1027;
+inline constexpr ControlId kRetardedBox{IdSpace::Guided, 1075};
+inline constexpr ControlId kDragMultiplierBox{IdSpace::Guided, 1227};
+inline constexpr ControlId kMissileRailBox{IdSpace::Guided, 1102};
+inline constexpr ControlId kStabilizingFinsBox{IdSpace::Guided, 1062};
+inline constexpr ControlId kLiftDragRatioBox{IdSpace::Guided, 1037};
+inline constexpr ControlId kCepBox{IdSpace::Guided, 1027};
 
 // "Guidance Data" (the missile and cruise missile dialogs use the same ids for the same values).
-inline constexpr int kGuidanceList = 1076;
-inline constexpr int kAccuracyBox = 1021;
-inline constexpr int kMaxLaunchGBox = 1024;
-inline constexpr int kLaunchReliabilityBox = 1051;
-inline constexpr int kLockonChanceBox = 1115;
-inline constexpr int kArmingTimeBox = 1082;
-inline constexpr int kMaxTurnRateBox = 1039;
-inline constexpr int kSeekerFovBox = 1073;
-inline constexpr int kSeekerGimbleLimitBox = 1249;
-inline constexpr int kSeekerTrackRateBox = 1025;
-inline constexpr int kSeekerRangeBox = 1026;
+inline constexpr ControlId kGuidanceList{IdSpace::Guided, 1076};
+// The rest of its ids are in GuidedBlocks.h, shared with the missile and the cruise missile.
 
 // The bomb (type 0): a retarder, and guidance limited to what a bomb can have. Its guidance list
 // shows the codes 0, 4, 5, 6 and 8; any other code opens as "None" and is stored as 0.

@@ -16,51 +16,51 @@ namespace sv2::dialogs {
 class DialogValues;
 
 // ---- "Weapon Data" ----
-inline constexpr int kTypeNameBox = 1017;
-inline constexpr int kFullNameBox = 1019;
-inline constexpr int kModelNameBox = 1044;
-inline constexpr int kMassBox = 1032;
-inline constexpr int kDiameterBox = 1059;
-inline constexpr int kLengthBox = 1060;
-inline constexpr int kSubsonicDragBox = 1036;
-inline constexpr int kSupersonicDragBox = 1038;
+inline constexpr ControlId kTypeNameBox{IdSpace::Common, 1017};
+inline constexpr ControlId kFullNameBox{IdSpace::Common, 1019};
+inline constexpr ControlId kModelNameBox{IdSpace::Common, 1044};
+inline constexpr ControlId kMassBox{IdSpace::Common, 1032};
+inline constexpr ControlId kDiameterBox{IdSpace::Common, 1059};
+inline constexpr ControlId kLengthBox{IdSpace::Common, 1060};
+inline constexpr ControlId kSubsonicDragBox{IdSpace::Common, 1036};
+inline constexpr ControlId kSupersonicDragBox{IdSpace::Common, 1038};
 
 // ---- "Attachment Type": one check box per AttachmentType bit ----
-inline constexpr int kNatoBox = 1290;
-inline constexpr int kWarsawPactBox = 1291;
-inline constexpr int kUsafBox = 1292;
-inline constexpr int kUsnBox = 1293;
-inline constexpr int kArgentinaBox = 1300;
-inline constexpr int kBrazilBox = 1301;
-inline constexpr int kChinaBox = 1302;
-inline constexpr int kFranceBox = 1303;
-inline constexpr int kIsraelBox = 1304;
-inline constexpr int kItalyBox = 1305;
-inline constexpr int kJapanBox = 1306;
-inline constexpr int kNorwayBox = 1307;
-inline constexpr int kSovietUnionBox = 1308;
-inline constexpr int kSouthAfricaBox = 1309;
-inline constexpr int kSwedenBox = 1310;
-inline constexpr int kTaiwanBox = 1311;
-inline constexpr int kUkBox = 1312;
-inline constexpr int kWestGermanyBox = 1313;
-inline constexpr int kYugoslaviaBox = 1314;
-inline constexpr int kStationCodeBox = 1315;
+inline constexpr ControlId kNatoBox{IdSpace::Common, 1290};
+inline constexpr ControlId kWarsawPactBox{IdSpace::Common, 1291};
+inline constexpr ControlId kUsafBox{IdSpace::Common, 1292};
+inline constexpr ControlId kUsnBox{IdSpace::Common, 1293};
+inline constexpr ControlId kArgentinaBox{IdSpace::Common, 1300};
+inline constexpr ControlId kBrazilBox{IdSpace::Common, 1301};
+inline constexpr ControlId kChinaBox{IdSpace::Common, 1302};
+inline constexpr ControlId kFranceBox{IdSpace::Common, 1303};
+inline constexpr ControlId kIsraelBox{IdSpace::Common, 1304};
+inline constexpr ControlId kItalyBox{IdSpace::Common, 1305};
+inline constexpr ControlId kJapanBox{IdSpace::Common, 1306};
+inline constexpr ControlId kNorwayBox{IdSpace::Common, 1307};
+inline constexpr ControlId kSovietUnionBox{IdSpace::Common, 1308};
+inline constexpr ControlId kSouthAfricaBox{IdSpace::Common, 1309};
+inline constexpr ControlId kSwedenBox{IdSpace::Common, 1310};
+inline constexpr ControlId kTaiwanBox{IdSpace::Common, 1311};
+inline constexpr ControlId kUkBox{IdSpace::Common, 1312};
+inline constexpr ControlId kWestGermanyBox{IdSpace::Common, 1313};
+inline constexpr ControlId kYugoslaviaBox{IdSpace::Common, 1314};
+inline constexpr ControlId kStationCodeBox{IdSpace::Common, 1315};
 
 // ---- "Mission Data" ----
-inline constexpr int kNationNameBox = 1250;
-inline constexpr int kAvailabilityList = 1251;
-inline constexpr int kBaseQuantityBox = 1252;
-inline constexpr int kStartYearBox = 1253;
-inline constexpr int kEndYearBox = 1254;
-inline constexpr int kExportedBox = 1255;
-inline constexpr int kExportAvailabilityList = 1256;
-inline constexpr int kExportStartBox = 1257;
-inline constexpr int kExportEndBox = 1258;
+inline constexpr ControlId kNationNameBox{IdSpace::Common, 1250};
+inline constexpr ControlId kAvailabilityList{IdSpace::Common, 1251};
+inline constexpr ControlId kBaseQuantityBox{IdSpace::Common, 1252};
+inline constexpr ControlId kStartYearBox{IdSpace::Common, 1253};
+inline constexpr ControlId kEndYearBox{IdSpace::Common, 1254};
+inline constexpr ControlId kExportedBox{IdSpace::Common, 1255};
+inline constexpr ControlId kExportAvailabilityList{IdSpace::Common, 1256};
+inline constexpr ControlId kExportStartBox{IdSpace::Common, 1257};
+inline constexpr ControlId kExportEndBox{IdSpace::Common, 1258};
 
 // The nineteen attachment boxes, top to bottom as the group shows them, and the bit of each.
 struct AttachmentBox {
-    int id;
+    ControlId id;
     std::uint32_t bit;
 };
 inline constexpr std::array<AttachmentBox, 19> kAttachmentBoxes = {{
@@ -86,8 +86,8 @@ inline constexpr std::array<AttachmentBox, 19> kAttachmentBoxes = {{
 }};
 
 // The three controls the export rule governs.
-inline constexpr std::array<int, 3> kExportControls = {kExportStartBox, kExportEndBox,
-                                                       kExportAvailabilityList};
+inline constexpr std::array<ControlId, 3> kExportControls = {kExportStartBox, kExportEndBox,
+                                                             kExportAvailabilityList};
 
 // The tables, in the order the groups show their controls.
 std::span<const ControlSpec> CommonWeaponData();

@@ -2,6 +2,7 @@
 
 #include "dialogs/CommonControls.h"
 #include "dialogs/GuidedBlocks.h"
+#include "dialogs/MissileRows.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -16,9 +17,6 @@ namespace {
 using weapons::CruiseMissileRecord;
 using weapons::WeaponRecord;
 
-#define SV2_CAPABILITY(id, label, bit)                                                                       \
-    CheckBox(id, label, SV2_BIT(CruiseMissileRecord, motor.CapabilityFlags, bit))
-
 constexpr ControlSpec kCruiseWeaponData[] = {
     NumberBox(kReleaseDelayBox, u"Release Delay (sec)", SV2_FIELD(CruiseMissileRecord, common.ReleaseDelay)),
     NumberBox(kLiftDragRatioBox, u"CL max", SV2_FIELD(CruiseMissileRecord, guided.LiftDragRatio)),
@@ -28,50 +26,34 @@ constexpr ControlSpec kCruiseWeaponData[] = {
     CheckBox(kIsDecoyBox, u"Is Decoy", SV2_FIELD(CruiseMissileRecord, cruise.IsDecoy)),
 };
 
-constexpr ControlSpec kCruiseGuidanceData[] = {
-    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(CruiseMissileRecord, guided.Accuracy)),
-    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(CruiseMissileRecord, guided.MaxLaunchG)),
-    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability",
-               SV2_FIELD(CruiseMissileRecord, guided.LaunchReliability)),
-    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(CruiseMissileRecord, guided.LockonChance)),
-    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(CruiseMissileRecord, guided.ArmingTime)),
-    NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(CruiseMissileRecord, motor.Duration)),
-    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(CruiseMissileRecord, guided.MaxTurnRate)),
-    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(CruiseMissileRecord, guided.SeekerFOV)),
-    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
-              SV2_FIELD(CruiseMissileRecord, guided.SeekerGimbleLimit)),
-    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate",
-              SV2_FIELD(CruiseMissileRecord, guided.SeekerTrackRate)),
-    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(CruiseMissileRecord, guided.SeekerRange),
-              1000.0f),
-    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)",
-              SV2_FIELD(CruiseMissileRecord, motor.MinLaunchRange), 1000.0f),
-    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)",
-              SV2_FIELD(CruiseMissileRecord, motor.MaxLaunchRange), 1000.0f),
-    SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
-    SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
-    SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
-    SV2_CAPABILITY(kTerminalPopUpBox, u"Terminal Pop-up", weapons::kCapTerminalPopUp),
-    SV2_CAPABILITY(kLoftedBox, u"Lofted", weapons::kCapLoftedProfile),
-    ByRules(NumberBox(kLoftAngleBox, u"Loft Angle (deg)", SV2_FIELD(CruiseMissileRecord, motor.LoftAngle))),
-    ByRules(NumberBox(kMaxLoftAltBox, u"Max Loft Alt (m)",
-                      SV2_FIELD(CruiseMissileRecord, motor.MaxLoftAltitude))),
+// "Guidance Data" is these tables and the shared rows in turn (see CruiseMissileTemplate).
+constexpr ControlSpec kCruiseDuration[] = {kDurationRow};
+
+constexpr ControlSpec kCruiseProfile[] = {
+    kIffRow,
+    kMidCourseRow,
+    kSeaSkimmingRow,
+    kTerminalPopUpRow,
+    kLoftedRow,
+    kLoftAngleRow,
+    kMaxLoftAltRow,
     // The record keeps this range in metres like the other ranges, and the box converts by 1000 like
     // the other range boxes, so it shows kilometres and says so.
     NumberBox(kStartDescentRangeBox, u"Start Descent Range (km)",
               SV2_FIELD(CruiseMissileRecord, cruise.StartDecentRange), 1000.0f),
-    ByRules(NumberBox(kDescentAngleBox, u"Descent Angle (deg)",
-                      SV2_FIELD(CruiseMissileRecord, motor.DescentAngle))),
+    kDescentAngleRow,
     NumberBox(kMinimumAltBox, u"Minimum Alt (m)", SV2_FIELD(CruiseMissileRecord, cruise.MinimumAltitude)),
 };
-
-#undef SV2_CAPABILITY
 
 const DialogTemplate& CruiseMissileTemplate() {
     static const DialogTemplate dialog = [] {
         DialogTemplate t(u"Edit Cruise Missile Data");
         t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kCruiseWeaponData);
-        t.Group(u"Guidance Data", 0).Add(kCruiseGuidanceData);
+        t.Group(u"Guidance Data", 0)
+            .Add(LaunchLimitRows())
+            .Add(kCruiseDuration)
+            .Add(SeekerAndRangeRows())
+            .Add(kCruiseProfile);
         t.Group(u"Warhead Data", 1).Add(WarheadDataGroup());
         t.Group(u"Propulsion Data", 1).Add(PropulsionDataGroup());
         t.Group(u"Attachment Type", 2).Add(AttachmentTypeGroup());

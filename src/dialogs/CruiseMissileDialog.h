@@ -6,10 +6,10 @@
 namespace sv2::dialogs {
 
 // Beyond the missile's ids.
-inline constexpr int kEcmStrengthBox = 1029;
-inline constexpr int kIsDecoyBox = 1248;
-inline constexpr int kStartDescentRangeBox = 1264;
-inline constexpr int kMinimumAltBox = 1247;
+inline constexpr ControlId kEcmStrengthBox{IdSpace::Guided, 1029};
+inline constexpr ControlId kIsDecoyBox{IdSpace::Guided, 1248};
+inline constexpr ControlId kStartDescentRangeBox{IdSpace::Guided, 1264};
+inline constexpr ControlId kMinimumAltBox{IdSpace::Guided, 1247};
 
 // The cruise missile (type 7): a missile whose guidance is always inertial homing, with a cruise
 // profile, a decoy flag and an ECM strength.

@@ -135,7 +135,7 @@ DialogAccess MakeDialogAccess(const DialogTemplate& dialogTemplate, std::u16stri
     DialogAccess access;
     // Names: the label, or the row's text with the column's name. A row is begun by a control with
     // a label or a row text, as the toolkit lays it out.
-    std::vector<std::pair<int, const DialogGroup*>> groupOf;
+    std::vector<std::pair<ControlId, const DialogGroup*>> groupOf;
     for (const DialogGroup& group : dialogTemplate.Groups()) {
         std::vector<std::vector<const ControlSpec*>> rows;
         std::vector<std::u16string_view> rowTexts;
@@ -178,7 +178,7 @@ DialogAccess MakeDialogAccess(const DialogTemplate& dialogTemplate, std::u16stri
     for (char16_t c : reserved)
         buttons.insert(Lower(c));
     std::set<char16_t> taken = buttons;
-    std::vector<std::pair<int, std::u16string_view>> pending; // texts left without a dialog-wide letter
+    std::vector<std::pair<ControlId, std::u16string_view>> pending; // texts left without a dialog-wide letter
     std::map<const DialogGroup*, std::set<char16_t>> takenInGroup;
     for (const DialogGroup& group : dialogTemplate.Groups()) {
         for (const ControlSpec* spec : group.controls) {

@@ -19,10 +19,10 @@ namespace sv2::dialogs {
 //   uses, else none. Word initials come first.
 struct DialogAccess {
     // By control id.
-    std::unordered_map<int, std::u16string> names;
+    std::unordered_map<ControlId, std::u16string> names;
     // By the id of the control a label text is shown for (the first box of its row): where in
     // that text the mnemonic letter stands. A text without one is not here.
-    std::unordered_map<int, std::size_t> mnemonics;
+    std::unordered_map<ControlId, std::size_t> mnemonics;
 };
 
 // reserved: letters (lower case) the dialog's own buttons already use ("oc" for OK and Cancel).

@@ -41,7 +41,7 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 // How a control is named in messages: its id, and its label when it has one.
 std::string Describe(const ControlSpec& spec) {
-    std::string text = Join({"control ", std::to_string(spec.id)});
+    std::string text = Join({"control ", std::to_string(spec.id.number)});
     if (!spec.label.empty())
         text.append(Join({" \"", Utf8(spec.label), "\""}));
     return text;
@@ -70,7 +70,8 @@ ScriptResult Failure(int status, std::string message) {
 // The toolkit's message and the box it concerns.
 ScriptResult TransferFailed(const EditDialog& dialog, const TransferError& error) {
     const ControlSpec* spec = dialog.Template().Find(error.controlId);
-    const std::string control = spec ? Describe(*spec) : Join({"control ", std::to_string(error.controlId)});
+    const std::string control =
+        spec ? Describe(*spec) : Join({"control ", std::to_string(error.controlId.number)});
     return Failure(kScriptTransfer, Join({Utf8(error.message), " (", control, ")"}));
 }
 
@@ -85,7 +86,7 @@ std::optional<DialogAction> ParseAction(std::string_view word) {
 
 const ControlSpec* FindControl(const DialogTemplate& dialog, std::string_view target) {
     if (const std::optional<int> id = WholeNumber(target))
-        return dialog.Find(*id);
+        return dialog.FindNumber(*id);
     const std::u16string label = platform::Utf8ToUtf16(target);
     const ControlSpec* exact = nullptr;
     const ControlSpec* folded = nullptr;
@@ -184,7 +185,7 @@ std::string DialogJson(const EditDialog& dialog) {
     json controls = json::array();
     for (const ControlSpec* spec : dialog.Template().Controls()) {
         json control;
-        control["id"] = spec->id;
+        control["id"] = spec->id.number;
         control["kind"] = KindName(spec->kind);
         control["label"] = spec->label.empty() ? json(nullptr) : json(Utf8(spec->label));
         control["enabled"] = enabled.IsEnabled(spec->id);

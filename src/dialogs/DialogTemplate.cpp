@@ -20,8 +20,8 @@ DialogTemplate& DialogTemplate::Add(std::span<const ControlSpec> controls) {
     for (const ControlSpec& spec : controls) {
         // A template is built from constant tables at start-up; an id used twice or out of range is a
         // mistake in a table, never something a user can cause.
-        assert(spec.id > 0 && spec.id < kControlIdLimit && IndexOf(spec.id) < 0);
-        m_index[static_cast<std::size_t>(spec.id)] = static_cast<std::int16_t>(m_controls.size());
+        assert(spec.id.number > 0 && spec.id.number < kControlIdLimit && IndexOfNumber(spec.id.number) < 0);
+        m_index[spec.id.number] = static_cast<std::int16_t>(m_controls.size());
         m_controls.push_back(&spec);
         m_groups.back().controls.push_back(&spec);
     }

@@ -9,6 +9,10 @@
 // helpers below and SV2_FIELD, which takes offset, kind and width from the record layout itself so
 // a table cannot drift from RecordLayouts.h:
 //
+// Each dialog names its controls with ControlId constants of its IdSpace:
+//
+//   inline constexpr ControlId kNumRocketsBox{IdSpace::RocketPod, 1093};
+//
 //   constexpr ControlSpec kWeaponData[] = {
 //       TextBox(kTypeNameBox, u"Type", SV2_FIELD(BombRecord, common.TypeName)),
 //       NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(BombRecord, guided.SeekerRange), 1000),
@@ -27,6 +31,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -44,28 +49,52 @@ enum class Transfer : std::uint8_t {
     Rules, // the dialog's own steps
 };
 
-// Control ids of all dialogs are below this (the largest is 1315).
+// Control numbers of all dialogs are below this (the largest is 1315).
 inline constexpr int kControlIdLimit = 2048;
 
-// A record field a control feeds: its offset from the start of the record, kind and width, and
-// for a check box the bit it stands for in a 32-bit flags field (0: the whole field is 0 or 1).
-struct FieldRef {
-    std::string_view name; // as in RecordFields ("Mass", "BoosterPosition.y"); empty for none
-    std::uint16_t offset = 0;
-    weapons::FieldKind kind = weapons::FieldKind::Bytes;
-    std::uint16_t count = 0; // text units (a text field), else 1
+// The dialogs whose controls a set of ids names. A number is unique within a dialog, not across
+// dialogs: 1244 is the guided weapons' "Lofted", the store's "Max Freq" and the rack's "Diameter
+// Limit". The bomb, missile and cruise missile dialogs were laid out as one family, sharing
+// numbers for the same controls, and every dialog shares the common controls.
+enum class IdSpace : std::uint8_t {
+    Common,    // every dialog (CommonControls.h)
+    Guided,    // bomb, missile, cruise missile
+    RocketPod, // one dialog each from here on
+    GunPod,
+    Store,
+    FuelTank,
+    Rack,
+};
+
+// A control's id: its number (the one the command line prints and takes, unique within a dialog)
+// qualified by the dialogs it belongs to, so that naming one dialog's control where another's is
+// meant finds nothing rather than the other dialog's control of the same number.
+struct ControlId {
+    IdSpace space = IdSpace::Common;
+    std::uint16_t number = 0;
+
+    friend constexpr bool operator==(ControlId, ControlId) = default;
+    friend constexpr auto operator<=>(ControlId, ControlId) = default;
+};
+
+// A record field a control feeds: the record's own description of it (RecordFields.h; a component
+// of a vector is described as the float it is, named "BoosterPosition.y"), and for a check box the
+// bit it stands for in a 32-bit flags field (0: the whole field is 0 or 1). Being a
+// FieldDescriptor, it is what the weapons layer's field readers, writers and widths take, so the
+// dialogs, the stock marks and the comparison of weapons measure a field one way.
+struct FieldRef : weapons::FieldDescriptor {
     std::uint32_t bit = 0;
 
     [[nodiscard]] constexpr bool Present() const { return !name.empty(); }
 };
 
 struct ControlSpec {
-    int id = 0;
+    ControlId id;
     ControlKind kind = ControlKind::Text;
     // The control's own label; empty for the boxes of an x/y/z triple or a position grid, which
     // share the text of their row (rowLabel, on the first box of the row).
     std::u16string_view label;
-    FieldRef field;
+    FieldRef field{};
     Transfer transfer = Transfer::None;
     // A number box shows field / scale and stores box x scale (kilometre boxes: 1000).
     float scale = 1.0f;
@@ -105,9 +134,10 @@ template <typename T> constexpr std::uint16_t CountOf() {
 // The field at `path` of record layout R, e.g. SV2_FIELD(MissileRecord, motor.BoosterPosition.y).
 #define SV2_FIELD(R, path)                                                                                   \
     ::sv2::dialogs::FieldRef {                                                                               \
-        ::sv2::dialogs::detail::FieldName(#path), static_cast<std::uint16_t>(offsetof(R, path)),             \
-            ::sv2::dialogs::detail::KindOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(),        \
-            ::sv2::dialogs::detail::CountOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(), 0     \
+        {::sv2::dialogs::detail::FieldName(#path), static_cast<std::uint16_t>(offsetof(R, path)),            \
+         ::sv2::dialogs::detail::KindOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>(),           \
+         ::sv2::dialogs::detail::CountOf<std::remove_cvref_t<decltype(std::declval<R&>().path)>>()},         \
+            0                                                                                                \
     }
 // One bit of a 32-bit flags field.
 #define SV2_BIT(R, path, bitValue)                                                                           \
@@ -118,7 +148,7 @@ constexpr FieldRef WithBit(FieldRef field, std::uint32_t bit) {
     return field;
 }
 
-constexpr ControlSpec MakeControl(int id, ControlKind kind, std::u16string_view label, FieldRef field) {
+constexpr ControlSpec MakeControl(ControlId id, ControlKind kind, std::u16string_view label, FieldRef field) {
     ControlSpec spec;
     spec.id = id;
     spec.kind = kind;
@@ -127,22 +157,23 @@ constexpr ControlSpec MakeControl(int id, ControlKind kind, std::u16string_view 
     spec.transfer = field.Present() ? Transfer::Copy : Transfer::None;
     return spec;
 }
-constexpr ControlSpec TextBox(int id, std::u16string_view label, FieldRef field = {}) {
+constexpr ControlSpec TextBox(ControlId id, std::u16string_view label, FieldRef field = {}) {
     return MakeControl(id, ControlKind::Text, label, field);
 }
-constexpr ControlSpec IntegerBox(int id, std::u16string_view label, FieldRef field = {}) {
+constexpr ControlSpec IntegerBox(ControlId id, std::u16string_view label, FieldRef field = {}) {
     return MakeControl(id, ControlKind::Integer, label, field);
 }
-constexpr ControlSpec NumberBox(int id, std::u16string_view label, FieldRef field = {}, float scale = 1.0f) {
+constexpr ControlSpec NumberBox(ControlId id, std::u16string_view label, FieldRef field = {},
+                                float scale = 1.0f) {
     ControlSpec spec = MakeControl(id, ControlKind::Number, label, field);
     spec.scale = scale;
     return spec;
 }
-constexpr ControlSpec CheckBox(int id, std::u16string_view label, FieldRef field = {}) {
+constexpr ControlSpec CheckBox(ControlId id, std::u16string_view label, FieldRef field = {}) {
     return MakeControl(id, ControlKind::Check, label, field);
 }
-constexpr ControlSpec ListBox(int id, std::u16string_view label, std::span<const std::u16string_view> entries,
-                              FieldRef field = {}) {
+constexpr ControlSpec ListBox(ControlId id, std::u16string_view label,
+                              std::span<const std::u16string_view> entries, FieldRef field = {}) {
     ControlSpec spec = MakeControl(id, ControlKind::List, label, field);
     spec.entries = entries;
     return spec;
@@ -191,12 +222,22 @@ public:
     // Every control, group by group; a control's position here is its index.
     [[nodiscard]] std::span<const ControlSpec* const> Controls() const { return m_controls; }
     [[nodiscard]] int Count() const { return static_cast<int>(m_controls.size()); }
-    // Index of a control id; -1 when the dialog has no such control.
-    [[nodiscard]] int IndexOf(int id) const {
-        return id >= 0 && id < kControlIdLimit ? m_index[static_cast<std::size_t>(id)] : -1;
+    // Index of a control; -1 when the dialog has no such control, also when it has another control of
+    // that number.
+    [[nodiscard]] int IndexOf(ControlId id) const {
+        const int i = IndexOfNumber(id.number);
+        return i >= 0 && m_controls[static_cast<std::size_t>(i)]->id == id ? i : -1;
     }
-    [[nodiscard]] const ControlSpec* Find(int id) const {
+    [[nodiscard]] const ControlSpec* Find(ControlId id) const {
         const int i = IndexOf(id);
+        return i < 0 ? nullptr : m_controls[static_cast<std::size_t>(i)];
+    }
+    // By number alone, as the command line names a control of the dialog it opened.
+    [[nodiscard]] int IndexOfNumber(int number) const {
+        return number >= 0 && number < kControlIdLimit ? m_index[static_cast<std::size_t>(number)] : -1;
+    }
+    [[nodiscard]] const ControlSpec* FindNumber(int number) const {
+        const int i = IndexOfNumber(number);
         return i < 0 ? nullptr : m_controls[static_cast<std::size_t>(i)];
     }
     [[nodiscard]] const ControlSpec& At(int index) const {
@@ -211,3 +252,10 @@ private:
 };
 
 } // namespace sv2::dialogs
+
+// Control ids as keys of hashed containers (the toolkit's widgets by control).
+template <> struct std::hash<sv2::dialogs::ControlId> {
+    std::size_t operator()(sv2::dialogs::ControlId id) const noexcept {
+        return (static_cast<std::size_t>(id.space) << 16) | id.number;
+    }
+};

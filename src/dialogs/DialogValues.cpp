@@ -103,7 +103,7 @@ void DialogValues::MaterialiseText(std::size_t at) const {
     field.units = nullptr;
 }
 
-std::u16string_view DialogValues::Text(int id) const {
+std::u16string_view DialogValues::Text(ControlId id) const {
     const int i = IndexOf(id);
     if (i < 0)
         return {};
@@ -118,7 +118,7 @@ std::u16string_view DialogValues::Text(int id) const {
     return m_texts[at];
 }
 
-void DialogValues::SetText(int id, std::u16string_view text) {
+void DialogValues::SetText(ControlId id, std::u16string_view text) {
     const int i = IndexOf(id);
     if (i < 0)
         return;
@@ -147,12 +147,12 @@ void DialogValues::SetText(int id, std::u16string_view text) {
     }
 }
 
-int DialogValues::State(int id) const {
+int DialogValues::State(ControlId id) const {
     const int i = IndexOf(id);
     return i < 0 ? 0 : m_states[static_cast<std::size_t>(i)];
 }
 
-void DialogValues::SetState(int id, int state) {
+void DialogValues::SetState(ControlId id, int state) {
     const int i = IndexOf(id);
     if (i < 0)
         return;
@@ -160,7 +160,7 @@ void DialogValues::SetState(int id, int state) {
     m_userChanged = true;
 }
 
-void DialogValues::ShowText(int id, std::u16string_view text) {
+void DialogValues::ShowText(ControlId id, std::u16string_view text) {
     const int i = IndexOf(id);
     if (i < 0)
         return;
@@ -169,13 +169,13 @@ void DialogValues::ShowText(int id, std::u16string_view text) {
     m_textChanged[static_cast<std::size_t>(i)] = 0;
 }
 
-void DialogValues::ShowNumber(int id, float stored) {
+void DialogValues::ShowNumber(ControlId id, float stored) {
     const int i = IndexOf(id);
     if (i >= 0)
         ShowNumber(id, stored / m_scales[static_cast<std::size_t>(i)], stored);
 }
 
-void DialogValues::ShowNumber(int id, float shown, float stored) {
+void DialogValues::ShowNumber(ControlId id, float shown, float stored) {
     const int i = IndexOf(id);
     if (i < 0)
         return;
@@ -187,7 +187,7 @@ void DialogValues::ShowNumber(int id, float shown, float stored) {
     m_pending[at] = 1;
 }
 
-void DialogValues::ShowInteger(int id, std::int64_t shown, double stored) {
+void DialogValues::ShowInteger(ControlId id, std::int64_t shown, double stored) {
     const int i = IndexOf(id);
     if (i < 0)
         return;
@@ -199,7 +199,7 @@ void DialogValues::ShowInteger(int id, std::int64_t shown, double stored) {
     m_pending[at] = 1;
 }
 
-void DialogValues::ShowInteger(int id, std::int64_t shown, float stored) {
+void DialogValues::ShowInteger(ControlId id, std::int64_t shown, float stored) {
     ShowInteger(id, shown, static_cast<double>(stored));
     const int i = IndexOf(id);
     if (i >= 0)
@@ -246,7 +246,7 @@ std::optional<TransferError> DialogValues::Validate() const {
     return std::nullopt;
 }
 
-std::int32_t DialogValues::Integer(int id) const {
+std::int32_t DialogValues::Integer(ControlId id) const {
     const int i = IndexOf(id);
     if (i < 0)
         return 0;
@@ -256,7 +256,7 @@ std::int32_t DialogValues::Integer(int id) const {
     return ParseInteger(m_texts[at]).value_or(0);
 }
 
-float DialogValues::Number(int id) const {
+float DialogValues::Number(ControlId id) const {
     const int i = IndexOf(id);
     if (i < 0)
         return 0.0f;
@@ -266,28 +266,28 @@ float DialogValues::Number(int id) const {
     return ParseNumber(m_texts[at]).value_or(0.0f);
 }
 
-std::optional<double> DialogValues::Kept(int id) const {
+std::optional<double> DialogValues::Kept(ControlId id) const {
     const int i = IndexOf(id);
     if (i < 0 || !m_asShown[static_cast<std::size_t>(i)])
         return std::nullopt;
     return m_kept[static_cast<std::size_t>(i)];
 }
 
-std::optional<float> DialogValues::KeptFloat(int id) const {
+std::optional<float> DialogValues::KeptFloat(ControlId id) const {
     const int i = IndexOf(id);
     if (i < 0 || !m_asShown[static_cast<std::size_t>(i)])
         return std::nullopt;
     return m_keptFloat[static_cast<std::size_t>(i)];
 }
 
-float DialogValues::NumberToStore(int id) const {
+float DialogValues::NumberToStore(ControlId id) const {
     if (const std::optional<float> kept = KeptFloat(id))
         return *kept;
     const int i = IndexOf(id);
     return i < 0 ? 0.0f : Number(id) * m_scales[static_cast<std::size_t>(i)];
 }
 
-std::int32_t DialogValues::IntegerToStore(int id) const {
+std::int32_t DialogValues::IntegerToStore(ControlId id) const {
     if (const std::optional<double> kept = Kept(id))
         return ClampToInt32(*kept);
     return Integer(id);

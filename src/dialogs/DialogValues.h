@@ -23,7 +23,7 @@ namespace sv2::dialogs {
 // Why a transfer from the controls stopped: the toolkit's message and the box it concerns.
 struct TransferError {
     std::u16string_view message;
-    int controlId = 0;
+    ControlId controlId;
     friend bool operator==(const TransferError&, const TransferError&) = default;
 };
 
@@ -41,27 +41,27 @@ public:
     // empty / 0) ----
 
     // The text of a text, integer or number box.
-    [[nodiscard]] std::u16string_view Text(int id) const;
+    [[nodiscard]] std::u16string_view Text(ControlId id) const;
     // Typing: the box now shows text.
-    void SetText(int id, std::u16string_view text);
+    void SetText(ControlId id, std::u16string_view text);
     // A check box's 0 or 1, a list's entry index (-1 when none is selected).
-    [[nodiscard]] int State(int id) const;
-    [[nodiscard]] bool Checked(int id) const { return State(id) != 0; }
-    void SetState(int id, int state);
+    [[nodiscard]] int State(ControlId id) const;
+    [[nodiscard]] bool Checked(ControlId id) const { return State(id) != 0; }
+    void SetState(ControlId id, int state);
 
     // ---- filling by LoadFromRecord and by a new dialog's initial values ----
 
-    void ShowText(int id, std::u16string_view text);
+    void ShowText(ControlId id, std::u16string_view text);
     // The box shows stored / its scale and keeps stored.
-    void ShowNumber(int id, float stored);
+    void ShowNumber(ControlId id, float stored);
     // The box shows shown and keeps stored: a number converted by more than a scale (the rack's
     // angles, shown in degrees rounded to 0.01 and kept in radians).
-    void ShowNumber(int id, float shown, float stored);
+    void ShowNumber(ControlId id, float shown, float stored);
     // The box shows shown and keeps stored (a field value the shown integer stands for).
-    void ShowInteger(int id, std::int64_t shown, double stored);
-    void ShowInteger(int id, std::int32_t value) { ShowInteger(id, value, static_cast<double>(value)); }
+    void ShowInteger(ControlId id, std::int64_t shown, double stored);
+    void ShowInteger(ControlId id, std::int32_t value) { ShowInteger(id, value, static_cast<double>(value)); }
     // An integer box standing for a float field.
-    void ShowInteger(int id, std::int64_t shown, float stored);
+    void ShowInteger(ControlId id, std::int64_t shown, float stored);
     // The values now in place are the ones the dialog opens with.
     void MarkOpened();
     // Every control shows what it showed when the dialog opened.
@@ -74,17 +74,17 @@ public:
     [[nodiscard]] std::optional<TransferError> Validate() const;
 
     // After a successful Validate: what a box holds as a value.
-    [[nodiscard]] std::int32_t Integer(int id) const;
-    [[nodiscard]] float Number(int id) const;
+    [[nodiscard]] std::int32_t Integer(ControlId id) const;
+    [[nodiscard]] float Number(ControlId id) const;
     // The field value behind a box that still shows what LoadFromRecord put there; none once typed
     // over.
-    [[nodiscard]] std::optional<double> Kept(int id) const;
+    [[nodiscard]] std::optional<double> Kept(ControlId id) const;
     // The same for a box that feeds a float field, bit for bit.
-    [[nodiscard]] std::optional<float> KeptFloat(int id) const;
+    [[nodiscard]] std::optional<float> KeptFloat(ControlId id) const;
     // What OK stores from a box into its field: the kept value, else the box's value (a number box
     // times its scale).
-    [[nodiscard]] float NumberToStore(int id) const;
-    [[nodiscard]] std::int32_t IntegerToStore(int id) const;
+    [[nodiscard]] float NumberToStore(ControlId id) const;
+    [[nodiscard]] std::int32_t IntegerToStore(ControlId id) const;
 
 private:
     friend class EditDialog;
@@ -98,7 +98,7 @@ private:
     // Makes the text of a text box from its field when it still waits for that.
     void MaterialiseText(std::size_t at) const;
 
-    int IndexOf(int id) const { return m_template->IndexOf(id); }
+    int IndexOf(ControlId id) const { return m_template->IndexOf(id); }
     std::u16string ShownText(std::size_t i) const;
 
     // One entry per control, by template index. Kept as separate arrays so that opening and closing

@@ -54,8 +54,7 @@ void WriteWhole(WeaponRecord& record, const FieldRef& field, std::int32_t value)
 
 // See ReplaceFieldTextOf: a changed text leaves nothing of the old one after its terminator.
 void WriteText(WeaponRecord& record, const FieldRef& field, std::u16string_view text) {
-    weapons::ReplaceFieldTextOf(record, {field.name, field.offset, weapons::FieldKind::Text, field.count},
-                                text);
+    weapons::ReplaceFieldTextOf(record, field, text);
 }
 
 } // namespace

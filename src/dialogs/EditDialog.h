@@ -16,8 +16,8 @@
 //
 // Adding a dialog (rocket pod, gun pod, ...):
 //   1. A header and source pair named after the class, e.g. RocketPodDialog.{h,cpp}, deriving from
-//      EditDialog. Give its own control ids named constants (kNumRocketsBox = 1093); the common
-//      ids and tables are in CommonControls.h.
+//      EditDialog. Give its own controls named ControlId constants of its own IdSpace
+//      (kNumRocketsBox{IdSpace::RocketPod, 1093}); the common ids and tables are in CommonControls.h.
 //   2. In the source, the constexpr ControlSpec tables of its own groups (DialogTemplate.h), and
 //      a function-local static DialogTemplate built from them in the order of its groups and
 //      columns: Group(u"Weapon Data", 0).Add(kCommonWeaponData).Add(kPodWeaponData)...

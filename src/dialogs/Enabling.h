@@ -6,6 +6,7 @@
 
 #include "dialogs/DialogTemplate.h"
 
+#include <array>
 #include <bitset>
 #include <initializer_list>
 #include <span>
@@ -17,20 +18,21 @@ public:
     Enabling() = default;
 
     // Decides the state of each control named.
-    Enabling& Set(int id, bool enabled) {
-        if (id >= 0 && id < kControlIdLimit) {
-            m_governed.set(static_cast<std::size_t>(id));
-            m_enabled.set(static_cast<std::size_t>(id), enabled);
+    Enabling& Set(ControlId id, bool enabled) {
+        if (id.number < kControlIdLimit) {
+            m_governed.set(id.number);
+            m_enabled.set(id.number, enabled);
+            m_spaces[id.number] = id.space;
         }
         return *this;
     }
-    Enabling& Set(std::span<const int> ids, bool enabled) {
-        for (const int id : ids)
+    Enabling& Set(std::span<const ControlId> ids, bool enabled) {
+        for (const ControlId id : ids)
             Set(id, enabled);
         return *this;
     }
-    Enabling& Set(std::initializer_list<int> ids, bool enabled) {
-        return Set(std::span<const int>(ids.begin(), ids.size()), enabled);
+    Enabling& Set(std::initializer_list<ControlId> ids, bool enabled) {
+        return Set(std::span<const ControlId>(ids.begin(), ids.size()), enabled);
     }
 
     // Every control of a dialog enabled.
@@ -45,19 +47,23 @@ public:
     Enabling& Apply(const Enabling& later) {
         m_enabled = (m_enabled & ~later.m_governed) | (later.m_enabled & later.m_governed);
         m_governed |= later.m_governed;
+        for (std::size_t n = 0; n < m_spaces.size(); ++n) {
+            if (later.m_governed.test(n))
+                m_spaces[n] = later.m_spaces[n];
+        }
         return *this;
     }
 
-    [[nodiscard]] bool Governs(int id) const {
-        return id >= 0 && id < kControlIdLimit && m_governed.test(static_cast<std::size_t>(id));
+    // A control of another dialog that has the number of one decided here is not governed.
+    [[nodiscard]] bool Governs(ControlId id) const {
+        return id.number < kControlIdLimit && m_governed.test(id.number) && m_spaces[id.number] == id.space;
     }
-    [[nodiscard]] bool IsEnabled(int id) const {
-        return Governs(id) && m_enabled.test(static_cast<std::size_t>(id));
-    }
+    [[nodiscard]] bool IsEnabled(ControlId id) const { return Governs(id) && m_enabled.test(id.number); }
 
 private:
     std::bitset<kControlIdLimit> m_governed;
     std::bitset<kControlIdLimit> m_enabled;
+    std::array<IdSpace, kControlIdLimit> m_spaces{}; // of each number governed
 };
 
 } // namespace sv2::dialogs

@@ -1,6 +1,7 @@
 #include "dialogs/GuidedBlocks.h"
 
 #include "dialogs/DialogValues.h"
+#include "dialogs/SightDisplay.h"
 #include "weapons/RecordLayouts.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -14,11 +15,6 @@ namespace {
 using weapons::BombRecord;
 using weapons::MissileRecord;
 using weapons::WeaponRecord;
-
-constexpr std::array<std::u16string_view, 4> kTrackingGateTexts = {u"None", u"Crosshair", u"Four Corners",
-                                                                   u"Double Lines"};
-constexpr std::array<std::u16string_view, 3> kGimbleAngleTexts = {u"None", u"Pointing Cross",
-                                                                  u"Nose Index Marker"};
 
 // The guided block sits at the same offset in bombs, missiles and cruise missiles, the motor block
 // at the same offset in missiles and cruise missiles (RecordLayouts.h checks both).
@@ -38,12 +34,33 @@ constexpr ControlSpec kReleaseAnimation[] = {
         NumberBox(kAnimationDelayBox, u"Delay (sec)", SV2_FIELD(BombRecord, guided.ReleaseAnimationDelay))),
 };
 
+constexpr ControlSpec kLaunchLimits[] = {
+    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(BombRecord, guided.Accuracy)),
+    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(BombRecord, guided.MaxLaunchG)),
+    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability", SV2_FIELD(BombRecord, guided.LaunchReliability)),
+    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(BombRecord, guided.LockonChance)),
+    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(BombRecord, guided.ArmingTime)),
+};
+
+constexpr ControlSpec kSeekerAndRanges[] = {
+    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(MissileRecord, guided.MaxTurnRate)),
+    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(MissileRecord, guided.SeekerFOV)),
+    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
+              SV2_FIELD(MissileRecord, guided.SeekerGimbleLimit)),
+    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate", SV2_FIELD(MissileRecord, guided.SeekerTrackRate)),
+    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(MissileRecord, guided.SeekerRange), 1000.0f),
+    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)", SV2_FIELD(MissileRecord, motor.MinLaunchRange),
+              1000.0f),
+    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)", SV2_FIELD(MissileRecord, motor.MaxLaunchRange),
+              1000.0f),
+};
+
 constexpr ControlSpec kSightDisplay[] = {
-    ByRules(ListBox(kTrackingGateList, u"Tracking Gate Display", kTrackingGateTexts,
+    ByRules(ListBox(kTrackingGateList, kTrackingGateLabel, kTrackingGateTexts,
                     SV2_FIELD(BombRecord, guided.EODisplayFlags))),
-    ByRules(ListBox(kGimbleAngleList, u"Gimble Angle Display", kGimbleAngleTexts,
+    ByRules(ListBox(kGimbleAngleList, kGimbleAngleLabel, kGimbleAngleTexts,
                     SV2_FIELD(BombRecord, guided.EODisplayFlags))),
-    ByRules(CheckBox(kBypassTvFilterBox, u"Bypass TV Filer (Color)",
+    ByRules(CheckBox(kBypassTvFilterBox, kBypassTvFilterLabel,
                      SV2_BIT(BombRecord, guided.EODisplayFlags, weapons::kEoBypassTvFilter))),
 };
 
@@ -89,6 +106,14 @@ std::span<const ControlSpec> WarheadDataGroup() {
 
 std::span<const ControlSpec> ReleaseAnimationGroup() {
     return kReleaseAnimation;
+}
+
+std::span<const ControlSpec> LaunchLimitRows() {
+    return kLaunchLimits;
+}
+
+std::span<const ControlSpec> SeekerAndRangeRows() {
+    return kSeekerAndRanges;
 }
 
 std::span<const ControlSpec> SightDisplayBlock() {
@@ -164,36 +189,16 @@ void LoadSightDisplay(DialogValues& values, const WeaponRecord& record) {
     if (!IsTvOrIir(g.GuidanceType))
         return;
     const std::uint32_t flags = g.EODisplayFlags;
-    int gate = 0;
-    if ((flags & weapons::kEoGateCrosshair) != 0)
-        gate = 1;
-    else if ((flags & weapons::kEoGateFourCorners) != 0)
-        gate = 2;
-    else if ((flags & weapons::kEoGateDoubleLines) != 0)
-        gate = 3;
-    int gimble = 0;
-    if ((flags & weapons::kEoGimbalPointingCross) != 0)
-        gimble = 1;
-    else if ((flags & weapons::kEoGimbalNoseIndex) != 0)
-        gimble = 2;
-    values.SetState(kTrackingGateList, gate);
-    values.SetState(kGimbleAngleList, gimble);
+    values.SetState(kTrackingGateList, TrackingGateEntry(flags));
+    values.SetState(kGimbleAngleList, GimbleAngleEntry(flags));
     values.SetState(kBypassTvFilterBox, (flags & weapons::kEoBypassTvFilter) != 0 ? 1 : 0);
 }
 
 void StoreSightDisplay(const DialogValues& values, WeaponRecord& record, std::int16_t guidance) {
     std::uint32_t flags = 0;
     if (IsTvOrIir(guidance)) {
-        constexpr std::uint32_t kGateBits[] = {0, weapons::kEoGateCrosshair, weapons::kEoGateFourCorners,
-                                               weapons::kEoGateDoubleLines};
-        constexpr std::uint32_t kGimbleBits[] = {0, weapons::kEoGimbalPointingCross,
-                                                 weapons::kEoGimbalNoseIndex};
-        const int gate = values.State(kTrackingGateList);
-        const int gimble = values.State(kGimbleAngleList);
-        if (gate >= 0 && gate < 4)
-            flags |= kGateBits[gate];
-        if (gimble >= 0 && gimble < 3)
-            flags |= kGimbleBits[gimble];
+        flags |= TrackingGateBits(values.State(kTrackingGateList));
+        flags |= GimbleAngleBits(values.State(kGimbleAngleList));
         if (values.Checked(kBypassTvFilterBox))
             flags |= weapons::kEoBypassTvFilter;
         if (guidance == 6)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The blocks the bomb, missile and cruise missile dialogs share: "Warhead Data", "Release
-// Animation" and the sight display (bomb and missile), with their load and store steps and rules,
-// and the propulsion data and loft boxes of the missile and the cruise missile.
+// Animation", the launch limit rows of "Guidance Data" and the sight display (bomb and missile),
+// with their load and store steps and rules, and the seeker and range rows, propulsion data and
+// loft boxes of the missile and the cruise missile.
 
 #include "dialogs/DialogTemplate.h"
 #include "dialogs/Enabling.h"
@@ -20,57 +21,78 @@ namespace sv2::dialogs {
 class DialogValues;
 
 // ---- "Warhead Data" ----
-inline constexpr int kWarheadList = 1077;
-inline constexpr int kExplosiveMassBox = 1056;
-inline constexpr int kFuzingDistanceBox = 1040;
-inline constexpr int kEffectClassBox = 1103;
-inline constexpr int kBombletsBox = 1057;
-inline constexpr int kDispersionBox = 1042;
+inline constexpr ControlId kWarheadList{IdSpace::Guided, 1077};
+inline constexpr ControlId kExplosiveMassBox{IdSpace::Guided, 1056};
+inline constexpr ControlId kFuzingDistanceBox{IdSpace::Guided, 1040};
+inline constexpr ControlId kEffectClassBox{IdSpace::Guided, 1103};
+inline constexpr ControlId kBombletsBox{IdSpace::Guided, 1057};
+inline constexpr ControlId kDispersionBox{IdSpace::Guided, 1042};
+
+// ---- "Guidance Data" (the bomb's guidance list and the missile's own boxes are in their headers) ----
+// All three dialogs:
+inline constexpr ControlId kAccuracyBox{IdSpace::Guided, 1021};
+inline constexpr ControlId kMaxLaunchGBox{IdSpace::Guided, 1024};
+inline constexpr ControlId kLaunchReliabilityBox{IdSpace::Guided, 1051};
+inline constexpr ControlId kLockonChanceBox{IdSpace::Guided, 1115};
+inline constexpr ControlId kArmingTimeBox{IdSpace::Guided, 1082};
+inline constexpr ControlId kMaxTurnRateBox{IdSpace::Guided, 1039};
+inline constexpr ControlId kSeekerFovBox{IdSpace::Guided, 1073};
+inline constexpr ControlId kSeekerGimbleLimitBox{IdSpace::Guided, 1249};
+inline constexpr ControlId kSeekerTrackRateBox{IdSpace::Guided, 1025};
+inline constexpr ControlId kSeekerRangeBox{IdSpace::Guided, 1026};
+// The missile and the cruise missile:
+inline constexpr ControlId kMinLaunchRangeBox{IdSpace::Guided, 1078};
+inline constexpr ControlId kMaxLaunchRangeBox{IdSpace::Guided, 1080};
 
 // ---- "Release Animation" ----
-inline constexpr int kAnimationIdBox = 1226;
-inline constexpr int kAnimationTimeBox = 1107;
-inline constexpr int kAnimationDelayBox = 1109;
+inline constexpr ControlId kAnimationIdBox{IdSpace::Guided, 1226};
+inline constexpr ControlId kAnimationTimeBox{IdSpace::Guided, 1107};
+inline constexpr ControlId kAnimationDelayBox{IdSpace::Guided, 1109};
 
 // ---- sight display ----
-inline constexpr int kTrackingGateList = 1079;
-inline constexpr int kGimbleAngleList = 1081;
-inline constexpr int kBypassTvFilterBox = 1004;
-inline constexpr std::array<int, 3> kSightDisplayControls = {kTrackingGateList, kGimbleAngleList,
-                                                             kBypassTvFilterBox};
+inline constexpr ControlId kTrackingGateList{IdSpace::Guided, 1079};
+inline constexpr ControlId kGimbleAngleList{IdSpace::Guided, 1081};
+inline constexpr ControlId kBypassTvFilterBox{IdSpace::Guided, 1004};
+inline constexpr std::array<ControlId, 3> kSightDisplayControls = {kTrackingGateList, kGimbleAngleList,
+                                                                   kBypassTvFilterBox};
 
 // ---- propulsion (missile, cruise missile) ----
-inline constexpr int kBoosterStartBox = 1041;
-inline constexpr int kBoosterDurationBox = 1043;
-inline constexpr int kBoosterAccelBox = 1046;
-inline constexpr int kBoosterEffectBox = 1048;
-inline constexpr int kBoosterSoundBox = 1050;
-inline constexpr int kBoosterXBox = 1088;
-inline constexpr int kBoosterYBox = 1089;
-inline constexpr int kBoosterZBox = 1090;
-inline constexpr int kBoosterNodeBox = 1055;
-inline constexpr int kSustainerMotorBox = 1074;
-inline constexpr int kSustainerDurationBox = 1069;
-inline constexpr int kSustainerAccelBox = 1070;
-inline constexpr int kSustainerEffectBox = 1071;
-inline constexpr int kSustainerSoundBox = 1072;
-inline constexpr int kSustainerXBox = 1097;
-inline constexpr int kSustainerYBox = 1099;
-inline constexpr int kSustainerZBox = 1100;
-inline constexpr int kInFlightEffectBox = 1052;
-inline constexpr int kInFlightSoundBox = 1053;
-inline constexpr std::array<int, 7> kSustainerControls = {
+inline constexpr ControlId kBoosterStartBox{IdSpace::Guided, 1041};
+inline constexpr ControlId kBoosterDurationBox{IdSpace::Guided, 1043};
+inline constexpr ControlId kBoosterAccelBox{IdSpace::Guided, 1046};
+inline constexpr ControlId kBoosterEffectBox{IdSpace::Guided, 1048};
+inline constexpr ControlId kBoosterSoundBox{IdSpace::Guided, 1050};
+inline constexpr ControlId kBoosterXBox{IdSpace::Guided, 1088};
+inline constexpr ControlId kBoosterYBox{IdSpace::Guided, 1089};
+inline constexpr ControlId kBoosterZBox{IdSpace::Guided, 1090};
+inline constexpr ControlId kBoosterNodeBox{IdSpace::Guided, 1055};
+inline constexpr ControlId kSustainerMotorBox{IdSpace::Guided, 1074};
+inline constexpr ControlId kSustainerDurationBox{IdSpace::Guided, 1069};
+inline constexpr ControlId kSustainerAccelBox{IdSpace::Guided, 1070};
+inline constexpr ControlId kSustainerEffectBox{IdSpace::Guided, 1071};
+inline constexpr ControlId kSustainerSoundBox{IdSpace::Guided, 1072};
+inline constexpr ControlId kSustainerXBox{IdSpace::Guided, 1097};
+inline constexpr ControlId kSustainerYBox{IdSpace::Guided, 1099};
+inline constexpr ControlId kSustainerZBox{IdSpace::Guided, 1100};
+inline constexpr ControlId kInFlightEffectBox{IdSpace::Guided, 1052};
+inline constexpr ControlId kInFlightSoundBox{IdSpace::Guided, 1053};
+inline constexpr std::array<ControlId, 7> kSustainerControls = {
     kSustainerDurationBox, kSustainerAccelBox, kSustainerEffectBox, kSustainerSoundBox,
     kSustainerXBox,        kSustainerYBox,     kSustainerZBox};
 
 // ---- loft (missile, cruise missile) ----
-inline constexpr int kLoftedBox = 1244;
-inline constexpr int kLoftAngleBox = 1263;
-inline constexpr int kDescentAngleBox = 1246;
-inline constexpr int kMaxLoftAltBox = 1245;
+inline constexpr ControlId kLoftedBox{IdSpace::Guided, 1244};
+inline constexpr ControlId kLoftAngleBox{IdSpace::Guided, 1263};
+inline constexpr ControlId kDescentAngleBox{IdSpace::Guided, 1246};
+inline constexpr ControlId kMaxLoftAltBox{IdSpace::Guided, 1245};
 
 std::span<const ControlSpec> WarheadDataGroup();
 std::span<const ControlSpec> ReleaseAnimationGroup();
+// "Accuracy" to "Arming Time (sec)", as all three dialogs show them.
+std::span<const ControlSpec> LaunchLimitRows();
+// "Max Turn Rate (g)" to "Max Launch Range (km)", as the missile and cruise missile show them (the
+// bomb's seeker rows name their units and it has no launch ranges).
+std::span<const ControlSpec> SeekerAndRangeRows();
 std::span<const ControlSpec> SightDisplayBlock();
 std::span<const ControlSpec> PropulsionDataGroup();
 

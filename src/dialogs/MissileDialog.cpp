@@ -2,6 +2,7 @@
 
 #include "dialogs/CommonControls.h"
 #include "dialogs/GuidedBlocks.h"
+#include "dialogs/MissileRows.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -31,45 +32,35 @@ constexpr ControlSpec kMissileWeaponData[] = {
     NumberBox(kCepBox, u"C.E.P. (m)", SV2_FIELD(MissileRecord, guided.CEP)),
 };
 
-constexpr ControlSpec kMissileGuidanceData[] = {
+// "Guidance Data" is these tables and the shared rows in turn (see MissileTemplate).
+constexpr ControlSpec kMissileGuidanceType[] = {
     ListBox(kGuidanceList, u"Guidance Type", weapons::kGuidanceTexts,
             SV2_FIELD(MissileRecord, guided.GuidanceType)),
-    IntegerBox(kAccuracyBox, u"Accuracy", SV2_FIELD(MissileRecord, guided.Accuracy)),
-    NumberBox(kMaxLaunchGBox, u"Max Launch G", SV2_FIELD(MissileRecord, guided.MaxLaunchG)),
-    IntegerBox(kLaunchReliabilityBox, u"Launch Reliability",
-               SV2_FIELD(MissileRecord, guided.LaunchReliability)),
-    IntegerBox(kLockonChanceBox, u"Lock-on Chance", SV2_FIELD(MissileRecord, guided.LockonChance)),
-    NumberBox(kArmingTimeBox, u"Arming Time (sec)", SV2_FIELD(MissileRecord, guided.ArmingTime)),
-    NumberBox(kDurationBox, u"Missile Duration (sec)", SV2_FIELD(MissileRecord, motor.Duration)),
+};
+
+constexpr ControlSpec kMissileMotorLimits[] = {
+    kDurationRow,
     NumberBox(kNoiseRejectionBox, u"Noise Rejection", SV2_FIELD(MissileRecord, motor.NoiseRejection)),
     NumberBox(kCmRejectionBox, u"CM Rejection", SV2_FIELD(MissileRecord, motor.CounterCountermeasure)),
-    NumberBox(kMaxTurnRateBox, u"Max Turn Rate (g)", SV2_FIELD(MissileRecord, guided.MaxTurnRate)),
-    NumberBox(kSeekerFovBox, u"Seeker FOV", SV2_FIELD(MissileRecord, guided.SeekerFOV)),
-    NumberBox(kSeekerGimbleLimitBox, u"Seeker Gimble Limit",
-              SV2_FIELD(MissileRecord, guided.SeekerGimbleLimit)),
-    NumberBox(kSeekerTrackRateBox, u"Seeker Track Rate", SV2_FIELD(MissileRecord, guided.SeekerTrackRate)),
-    NumberBox(kSeekerRangeBox, u"Seeker Range (km)", SV2_FIELD(MissileRecord, guided.SeekerRange), 1000.0f),
-    NumberBox(kMinLaunchRangeBox, u"Min Launch Range (km)", SV2_FIELD(MissileRecord, motor.MinLaunchRange),
-              1000.0f),
-    NumberBox(kMaxLaunchRangeBox, u"Max Launch Range (km)", SV2_FIELD(MissileRecord, motor.MaxLaunchRange),
-              1000.0f),
+};
+
+constexpr ControlSpec kMissileCapabilities[] = {
     ByRules(ListBox(kTargetAspectList, u"Target Aspect", kTargetAspectTexts,
                     SV2_FIELD(MissileRecord, motor.CapabilityFlags))),
     SV2_CAPABILITY(kTerminalGuidanceBox, u"Terminal Guidance", weapons::kCapTerminalGuidance),
-    SV2_CAPABILITY(kMidCourseBox, u"Mid-course Correction", weapons::kCapMidCourseCorrection),
+    kMidCourseRow,
     SV2_CAPABILITY(kTargetMemoryBox, u"Target Memory", weapons::kCapTargetMemory),
     SV2_CAPABILITY(kHomeOnJamBox, u"Home on Jam", weapons::kCapHomeOnJam),
     SV2_CAPABILITY(kOpticalBackupBox, u"Optical Backup", weapons::kCapOpticalBackup),
-    SV2_CAPABILITY(kIffBox, u"IFF Interrogator", weapons::kCapIffInterrogator),
+    kIffRow,
     SV2_CAPABILITY(kSeekerUncageBox, u"Seeker Uncage", weapons::kCapSeekerUncage),
     SV2_CAPABILITY(kSeekerSlaveBox, u"Seeker Slave", weapons::kCapSeekerSlave),
-    SV2_CAPABILITY(kSeaSkimmingBox, u"Sea-skimming", weapons::kCapSeaSkimming),
-    SV2_CAPABILITY(kTerminalPopUpBox, u"Terminal Pop-up", weapons::kCapTerminalPopUp),
-    SV2_CAPABILITY(kLoftedBox, u"Lofted", weapons::kCapLoftedProfile),
-    ByRules(NumberBox(kLoftAngleBox, u"Loft Angle (deg)", SV2_FIELD(MissileRecord, motor.LoftAngle))),
-    ByRules(
-        NumberBox(kDescentAngleBox, u"Descent Angle (deg)", SV2_FIELD(MissileRecord, motor.DescentAngle))),
-    ByRules(NumberBox(kMaxLoftAltBox, u"Max Loft Alt (m)", SV2_FIELD(MissileRecord, motor.MaxLoftAltitude))),
+    kSeaSkimmingRow,
+    kTerminalPopUpRow,
+    kLoftedRow,
+    kLoftAngleRow,
+    kDescentAngleRow,
+    kMaxLoftAltRow,
     ByRules(NumberBox(kMinFreqBox, u"Min Freq (Ghz)", SV2_FIELD(MissileRecord, guided.MinFreq))),
     ByRules(NumberBox(kMaxFreqBox, u"Max Freq (Ghz)", SV2_FIELD(MissileRecord, guided.MaxFreq))),
 };
@@ -81,7 +72,12 @@ const DialogTemplate& MissileTemplate() {
     static const DialogTemplate dialog = [] {
         DialogTemplate t(u"Edit Missile Data");
         t.Group(u"Weapon Data", 0).Add(CommonWeaponData()).Add(kMissileWeaponData);
-        t.Group(u"Guidance Data", 0).Add(kMissileGuidanceData);
+        t.Group(u"Guidance Data", 0)
+            .Add(kMissileGuidanceType)
+            .Add(LaunchLimitRows())
+            .Add(kMissileMotorLimits)
+            .Add(SeekerAndRangeRows())
+            .Add(kMissileCapabilities);
         t.Group(u"Warhead Data", 1).Add(WarheadDataGroup());
         t.Group(u"Propulsion Data", 1).Add(PropulsionDataGroup());
         t.Group(u"Optical Sight Display", 1).Add(SightDisplayBlock());

@@ -54,7 +54,7 @@ constexpr std::array<ControlSpec, 3 * kRocketRows> MakeRocketPositions() {
             const auto offset =
                 static_cast<std::uint16_t>(offsetof(RocketPodRecord, RocketPosition) +
                                            sizeof(weapons::Vector3) * (row - 1) + sizeof(float) * axis);
-            const FieldRef field{kAxisFields[axis], offset, weapons::FieldKind::Float, 1, 0};
+            const FieldRef field{{kAxisFields[axis], offset, weapons::FieldKind::Float, 1}, 0};
             const ControlSpec box = NumberBox(RocketPositionBox(row, axis), {}, field);
             grid[3 * (row - 1) + axis] = axis == 0 ? StartsRow(box, kRowLabels[row - 1]) : box;
         }

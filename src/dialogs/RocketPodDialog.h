@@ -7,22 +7,22 @@
 namespace sv2::dialogs {
 
 // "Weapon Data" beyond the common controls, and the fire effect beside it.
-inline constexpr int kPodMissileRailBox = 1102;
-inline constexpr int kFireEffectNameBox = 1049;
-inline constexpr int kFireEffectTimeBox = 1061;
+inline constexpr ControlId kPodMissileRailBox{IdSpace::RocketPod, 1102};
+inline constexpr ControlId kFireEffectNameBox{IdSpace::RocketPod, 1049};
+inline constexpr ControlId kFireEffectTimeBox{IdSpace::RocketPod, 1061};
 
 // "Rocket Data" and the cover nodes.
-inline constexpr int kRocketNameBox = 1091;
-inline constexpr int kNumRocketsBox = 1093;
-inline constexpr int kRateOfFireBox = 1094;
-inline constexpr int kFrontCoverNodeBox = 1047;
-inline constexpr int kRearCoverNodeBox = 1045;
+inline constexpr ControlId kRocketNameBox{IdSpace::RocketPod, 1091};
+inline constexpr ControlId kNumRocketsBox{IdSpace::RocketPod, 1093};
+inline constexpr ControlId kRateOfFireBox{IdSpace::RocketPod, 1094};
+inline constexpr ControlId kFrontCoverNodeBox{IdSpace::RocketPod, 1047};
+inline constexpr ControlId kRearCoverNodeBox{IdSpace::RocketPod, 1045};
 
 // Under "Rocket Positions".
-inline constexpr int kShowRocketsBox = 1106;
-inline constexpr int kMirrorOffsetsBox = 1107;
-inline constexpr int kPodOptionalPartBox = 1108;
-inline constexpr int kPodFuelCapacityBox = 1113;
+inline constexpr ControlId kShowRocketsBox{IdSpace::RocketPod, 1106};
+inline constexpr ControlId kMirrorOffsetsBox{IdSpace::RocketPod, 1107};
+inline constexpr ControlId kPodOptionalPartBox{IdSpace::RocketPod, 1108};
+inline constexpr ControlId kPodFuelCapacityBox{IdSpace::RocketPod, 1113};
 
 // "Rocket Positions": one row of x, y, z boxes per rocket the pod can hold.
 inline constexpr int kRocketRows = 32;
@@ -30,10 +30,9 @@ inline constexpr int kRocketGridColumns = 4;
 
 // The box of axis (0 x, 1 y, 2 z) in row (1..32). The ids run three per row in row order, except
 // that row 1 is 1104, 1116, 1117: the ids between hold other controls.
-constexpr int RocketPositionBox(int row, int axis) {
-    if (row == 1)
-        return axis == 0 ? 1104 : 1115 + axis;
-    return 1112 + 3 * row + axis;
+constexpr ControlId RocketPositionBox(int row, int axis) {
+    const int number = row == 1 ? (axis == 0 ? 1104 : 1115 + axis) : 1112 + 3 * row + axis;
+    return {IdSpace::RocketPod, static_cast<std::uint16_t>(number)};
 }
 
 // The rocket pod (type 2): the rocket it fires, how many and how fast, its cover nodes and fire

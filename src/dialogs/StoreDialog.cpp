@@ -2,6 +2,7 @@
 
 #include "dialogs/CommonControls.h"
 #include "dialogs/DialogValues.h"
+#include "dialogs/SightDisplay.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/WeaponRecord.h"
 #include "weapons/WeaponTables.h"
@@ -34,12 +35,6 @@ constexpr bool StoreTextsMatch() {
     return kStoreTypeTexts.size() == weapons::kStoreTypes.size();
 }
 static_assert(StoreTextsMatch());
-
-// The entries of the sight display lists, as in the bomb and missile dialogs.
-constexpr std::array<std::u16string_view, 4> kTrackingGateTexts = {u"None", u"Crosshair", u"Four Corners",
-                                                                   u"Double Lines"};
-constexpr std::array<std::u16string_view, 3> kGimbleAngleTexts = {u"None", u"Pointing Cross",
-                                                                  u"Nose Index Marker"};
 
 constexpr ControlSpec kStoreType[] = {
     ListBox(kStoreTypeList, u"Store Type", kStoreTypeTexts, SV2_FIELD(StoreRecord, StoreType)),
@@ -79,15 +74,15 @@ constexpr ControlSpec kSensorPodData[] = {
     ByRules(NumberBox(kCameraRollBox, {}, SV2_FIELD(StoreRecord, CameraRoll))),
     ByRules(NumberBox(kCameraFovBox, u"FOV", SV2_FIELD(StoreRecord, CameraFOV))),
     ByRules(TextBox(kSightTextureBox, u"TV Display Sight Texture", SV2_FIELD(StoreRecord, SightTexture))),
-    ByRules(CheckBox(kStoreBypassTvFilterBox, u"Bypass TV Filer (Color)",
+    ByRules(CheckBox(kStoreBypassTvFilterBox, kBypassTvFilterLabel,
                      SV2_BIT(StoreRecord, EODisplayFlags, weapons::kEoBypassTvFilter))),
     ByRules(CheckBox(kIrImageBox, u"IR Image", SV2_BIT(StoreRecord, EODisplayFlags, weapons::kEoInfrared))),
     ByRules(CheckBox(kDualFovBox, u"Dual FOV", SV2_BIT(StoreRecord, EODisplayFlags, weapons::kEoDualFov))),
     ByRules(NumberBox(kSearchFovBox, u"Search FOV", SV2_FIELD(StoreRecord, SearchFOV))),
     ByRules(TextBox(kSearchTextureBox, u"Search Texture", SV2_FIELD(StoreRecord, SearchTexture))),
-    ByRules(ListBox(kStoreTrackingGateList, u"Tracking Gate Display", kTrackingGateTexts,
+    ByRules(ListBox(kStoreTrackingGateList, kTrackingGateLabel, kTrackingGateTexts,
                     SV2_FIELD(StoreRecord, EODisplayFlags))),
-    ByRules(ListBox(kStoreGimbleAngleList, u"Gimble Angle Display", kGimbleAngleTexts,
+    ByRules(ListBox(kStoreGimbleAngleList, kGimbleAngleLabel, kGimbleAngleTexts,
                     SV2_FIELD(StoreRecord, EODisplayFlags))),
     ByRules(NumberBox(kStoreSeekerGimbleLimitBox, u"Seeker Gimble Limit (off aim angle)",
                       SV2_FIELD(StoreRecord, SeekerGimbleLimit))),
@@ -143,35 +138,6 @@ Enabling StoreTypeRule(const DialogValues& values) {
 Enabling SearchViewRule(const DialogValues& values) {
     return Enabling().Set(kSearchControls,
                           HasSeeker(values.State(kStoreTypeList)) && values.Checked(kDualFovBox));
-}
-
-int TrackingGateEntry(std::uint32_t flags) {
-    if ((flags & weapons::kEoGateCrosshair) != 0)
-        return 1;
-    if ((flags & weapons::kEoGateFourCorners) != 0)
-        return 2;
-    if ((flags & weapons::kEoGateDoubleLines) != 0)
-        return 3;
-    return 0;
-}
-
-int GimbleAngleEntry(std::uint32_t flags) {
-    if ((flags & weapons::kEoGimbalPointingCross) != 0)
-        return 1;
-    if ((flags & weapons::kEoGimbalNoseIndex) != 0)
-        return 2;
-    return 0;
-}
-
-std::uint32_t TrackingGateBits(int entry) {
-    constexpr std::uint32_t kBits[] = {0, weapons::kEoGateCrosshair, weapons::kEoGateFourCorners,
-                                       weapons::kEoGateDoubleLines};
-    return entry >= 0 && entry < 4 ? kBits[entry] : 0;
-}
-
-std::uint32_t GimbleAngleBits(int entry) {
-    constexpr std::uint32_t kBits[] = {0, weapons::kEoGimbalPointingCross, weapons::kEoGimbalNoseIndex};
-    return entry >= 0 && entry < 3 ? kBits[entry] : 0;
 }
 
 } // namespace

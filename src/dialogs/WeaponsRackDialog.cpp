@@ -67,7 +67,7 @@ constexpr FieldRef CellField(int row, int column) {
     const auto offset = static_cast<std::uint16_t>(
         f.vectorOffset + sizeof(weapons::Vector3) * static_cast<std::size_t>(row - 1) +
         sizeof(float) * f.component);
-    return FieldRef{f.name, offset, weapons::FieldKind::Float, 1, 0};
+    return FieldRef{{f.name, offset, weapons::FieldKind::Float, 1}, 0};
 }
 
 // Six rows of six boxes. Every row is shown and stored whatever NumWeapons says; positions are plain
@@ -191,7 +191,7 @@ void WeaponsRackDialog::StoreOwn(WeaponRecord& record) const {
     for (int row = 1; row <= kAttachmentRows; ++row) {
         weapons::Vector3& angle = rack.AttachmentAngle[row - 1];
         for (const AttachmentColumn column : kAngleColumns) {
-            const int id = AttachmentGridBox(row, column);
+            const ControlId id = AttachmentGridBox(row, column);
             // An angle box left as it opened keeps the exact radians, not those of its rounded
             // degrees.
             const std::optional<float> kept = Values().KeptFloat(id);

@@ -8,18 +8,18 @@
 namespace sv2::dialogs {
 
 // "Rack Type".
-inline constexpr int kRackTypeList = 1218;
-inline constexpr int kNumWeaponsBox = 1220;
-inline constexpr int kLoadLimitBox = 1222;
-inline constexpr int kLengthLimitBox = 1243;
-inline constexpr int kDiameterLimitBox = 1244;
-inline constexpr int kRackFuelCapacityBox = 1113;
+inline constexpr ControlId kRackTypeList{IdSpace::Rack, 1218};
+inline constexpr ControlId kNumWeaponsBox{IdSpace::Rack, 1220};
+inline constexpr ControlId kLoadLimitBox{IdSpace::Rack, 1222};
+inline constexpr ControlId kLengthLimitBox{IdSpace::Rack, 1243};
+inline constexpr ControlId kDiameterLimitBox{IdSpace::Rack, 1244};
+inline constexpr ControlId kRackFuelCapacityBox{IdSpace::Rack, 1113};
 
 // At the foot of the dialog.
-inline constexpr int kRackAsymmetricalBox = 1259;
-inline constexpr int kRackRightModelBox = 1264;
-inline constexpr int kAttachAtCenterBox = 1260;
-inline constexpr int kRackHidePylonBox = 1261;
+inline constexpr ControlId kRackAsymmetricalBox{IdSpace::Rack, 1259};
+inline constexpr ControlId kRackRightModelBox{IdSpace::Rack, 1264};
+inline constexpr ControlId kAttachAtCenterBox{IdSpace::Rack, 1260};
+inline constexpr ControlId kRackHidePylonBox{IdSpace::Rack, 1261};
 
 // "Attachment Positions and Angles": one row per attachment point, its position (x, y, z) and its
 // angle (yaw, pitch, roll) in degrees.
@@ -27,13 +27,12 @@ inline constexpr int kAttachmentRows = 6;
 enum class AttachmentColumn : int { X, Y, Z, Yaw, Pitch, Roll };
 // The box of a column in row (1..6): positions 1104, 1116, 1117 in row 1 and on from 1118 three
 // per row; angles from 1138 three per row.
-constexpr int AttachmentGridBox(int row, AttachmentColumn column) {
+constexpr ControlId AttachmentGridBox(int row, AttachmentColumn column) {
     const int c = static_cast<int>(column);
-    if (c >= 3)
-        return 1138 + 3 * (row - 1) + (c - 3);
-    if (row == 1)
-        return c == 0 ? 1104 : 1115 + c;
-    return 1112 + 3 * row + c;
+    const int number = c >= 3     ? 1138 + 3 * (row - 1) + (c - 3)
+                       : row == 1 ? (c == 0 ? 1104 : 1115 + c)
+                                  : 1112 + 3 * row + c;
+    return {IdSpace::Rack, static_cast<std::uint16_t>(number)};
 }
 
 // The rack type entry that carries fuel: "BFT (BOMB+Fuel)".

@@ -126,7 +126,7 @@ EditDialogWindow::EditDialogWindow(dialogs::EditDialog& dialog, QWidget* parent)
     RestoreDialogPlacement(*this, PlacementKind());
 }
 
-QWidget* EditDialogWindow::Control(int id) const {
+QWidget* EditDialogWindow::Control(dialogs::ControlId id) const {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second;
 }
@@ -199,7 +199,7 @@ void EditDialogWindow::Build() {
                     }
                     if (spec.digitsOnly)
                         edit->setValidator(new DigitsOrNoneValidator(edit));
-                    const int id = spec.id;
+                    const dialogs::ControlId id = spec.id;
                     connect(edit, &QLineEdit::textEdited, this,
                             [this, id](const QString& text) { m_dialog.Values().SetText(id, ToU16(text)); });
                     widget = edit;
@@ -207,7 +207,7 @@ void EditDialogWindow::Build() {
                 }
                 case dialogs::ControlKind::Check: {
                     auto* check = new QCheckBox(ToQString(spec.label), box);
-                    const int id = spec.id;
+                    const dialogs::ControlId id = spec.id;
                     connect(check, &QCheckBox::clicked, this, [this, id](bool checked) {
                         m_dialog.Values().SetState(id, checked ? 1 : 0);
                         ApplyEnabled();
@@ -219,7 +219,7 @@ void EditDialogWindow::Build() {
                     auto* list = new QComboBox(box);
                     for (std::u16string_view entry : spec.entries)
                         list->addItem(ToQString(entry));
-                    const int id = spec.id;
+                    const dialogs::ControlId id = spec.id;
                     connect(list, &QComboBox::activated, this, [this, id](int index) {
                         m_dialog.Values().SetState(id, index);
                         ApplyEnabled();
@@ -228,7 +228,7 @@ void EditDialogWindow::Build() {
                     break;
                 }
                 }
-                widget->setObjectName(QStringLiteral("control%1").arg(spec.id));
+                widget->setObjectName(QStringLiteral("control%1").arg(spec.id.number));
                 if (spec.kind == dialogs::ControlKind::Check && row.label.empty()) {
                     // Two check boxes share a row: the first over the label column, the second
                     // over the boxes.

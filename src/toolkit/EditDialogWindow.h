@@ -25,7 +25,7 @@ public:
     EditDialogWindow(dialogs::EditDialog& dialog, QWidget* parent = nullptr);
 
     // The widget of a control id (QLineEdit, QCheckBox or QComboBox); null for none.
-    [[nodiscard]] QWidget* Control(int id) const;
+    [[nodiscard]] QWidget* Control(dialogs::ControlId id) const;
     // Copies the dialog's values to the widgets and applies the enabled states.
     void ShowValues();
     void ApplyEnabled();
@@ -43,8 +43,8 @@ private:
     [[nodiscard]] QString PlacementKind() const;
 
     dialogs::EditDialog& m_dialog;
-    std::unordered_map<int, QWidget*> m_controls;
-    std::unordered_map<int, QWidget*> m_labels;
+    std::unordered_map<dialogs::ControlId, QWidget*> m_controls;
+    std::unordered_map<dialogs::ControlId, QWidget*> m_labels;
     QScrollArea* m_scroll = nullptr; // none when the dialog fits its screen
 };
 

@@ -4,6 +4,7 @@
 #include "toolkit/EditDialogWindow.h"
 #include "toolkit/QtText.h"
 #include "weapons/IniCarriedForm.h"
+#include "weapons/RecordFields.h"
 #include "weapons/WeaponRecord.h"
 
 #include <QAction>
@@ -18,40 +19,16 @@ namespace sv2::toolkit {
 
 namespace {
 
-std::size_t Width(const dialogs::FieldRef& field) {
-    switch (field.kind) {
-    case weapons::FieldKind::Int16:
-        return 2;
-    case weapons::FieldKind::Text:
-        return std::size_t{field.count} * 2;
-    default:
-        return 4;
-    }
-}
-
 // True when the field a control feeds holds other values in the two records: a check box's bit,
 // a text up to its terminator, or the field's bytes.
 bool Differs(const dialogs::FieldRef& field, const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
-    if (field.offset + Width(field) > sizeof a.bytes)
+    if (field.offset + weapons::FieldWidth(field) > sizeof a.bytes)
         return false;
-    if (field.bit != 0) {
-        std::uint32_t x = 0, y = 0;
-        std::memcpy(&x, a.bytes + field.offset, sizeof x);
-        std::memcpy(&y, b.bytes + field.offset, sizeof y);
-        return (x & field.bit) != (y & field.bit);
-    }
-    if (field.kind == weapons::FieldKind::Text) {
-        const auto* x = reinterpret_cast<const char16_t*>(a.bytes + field.offset);
-        const auto* y = reinterpret_cast<const char16_t*>(b.bytes + field.offset);
-        for (std::size_t i = 0; i < field.count; ++i) {
-            if (x[i] != y[i])
-                return true;
-            if (x[i] == u'\0')
-                return false;
-        }
-        return false;
-    }
-    return std::memcmp(a.bytes + field.offset, b.bytes + field.offset, Width(field)) != 0;
+    if (field.bit != 0)
+        return (weapons::FieldUInt32(a, field) & field.bit) != (weapons::FieldUInt32(b, field) & field.bit);
+    if (field.kind == weapons::FieldKind::Text)
+        return weapons::FieldTextOf(a, field) != weapons::FieldTextOf(b, field);
+    return std::memcmp(a.bytes + field.offset, b.bytes + field.offset, weapons::FieldWidth(field)) != 0;
 }
 
 } // namespace
@@ -78,7 +55,7 @@ StockFieldMarks::StockFieldMarks(EditDialogWindow& window, dialogs::EditDialog& 
 
 StockFieldMarks::~StockFieldMarks() = default;
 
-void StockFieldMarks::Mark(int id) {
+void StockFieldMarks::Mark(dialogs::ControlId id) {
     const dialogs::ControlSpec* control = m_dialog.Template().Find(id);
     QWidget* widget = m_window.Control(id);
     const dialogs::DialogValues& stock = m_stockDialog->Values();
@@ -121,7 +98,7 @@ void StockFieldMarks::Mark(int id) {
     m_marked.push_back(id);
 }
 
-void StockFieldMarks::RevertToStock(int id) {
+void StockFieldMarks::RevertToStock(dialogs::ControlId id) {
     const auto it = std::find(m_marked.begin(), m_marked.end(), id);
     if (it == m_marked.end())
         return;

@@ -29,18 +29,18 @@ public:
     ~StockFieldMarks() override;
 
     // The control ids now marked, in template order.
-    [[nodiscard]] const std::vector<int>& Marked() const { return m_marked; }
+    [[nodiscard]] const std::vector<dialogs::ControlId>& Marked() const { return m_marked; }
     // The box shows the stock value again and is no longer marked.
-    void RevertToStock(int id);
+    void RevertToStock(dialogs::ControlId id);
 
 private:
-    void Mark(int id);
+    void Mark(dialogs::ControlId id);
 
     EditDialogWindow& m_window;
     dialogs::EditDialog& m_dialog;
     // The stock weapon in a dialog of its own: its values are what the boxes show for it.
     std::unique_ptr<dialogs::EditDialog> m_stockDialog;
-    std::vector<int> m_marked;
+    std::vector<dialogs::ControlId> m_marked;
 };
 
 } // namespace sv2::toolkit

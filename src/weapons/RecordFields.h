@@ -25,10 +25,12 @@ enum class FieldKind : std::uint8_t {
 };
 
 struct FieldDescriptor {
-    std::string_view name;
-    std::uint16_t offset;
-    FieldKind kind;
-    std::uint16_t count; // text units, Vector3 elements or bytes; 1 for the other kinds
+    std::string_view name; // empty: no field
+    std::uint16_t offset = 0;
+    FieldKind kind = FieldKind::Bytes;
+    std::uint16_t count = 0; // text units, Vector3 elements or bytes; 1 for the other kinds
+
+    friend bool operator==(const FieldDescriptor&, const FieldDescriptor&) = default;
 };
 
 // Byte width of a field.

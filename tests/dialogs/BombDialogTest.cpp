@@ -17,13 +17,13 @@ using namespace sv2::dialogs;
 using namespace sv2::dialogs::testing;
 using namespace sv2::weapons;
 
-constexpr int kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
-                                   kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
-                                   kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
-                                   kSeekerGimbleLimitBox, kLiftDragRatioBox};
+constexpr ControlId kGuidedControls[] = {kAccuracyBox,          kMaxLaunchGBox,   kLaunchReliabilityBox,
+                                         kMaxTurnRateBox,       kSeekerFovBox,    kSeekerTrackRateBox,
+                                         kSeekerRangeBox,       kArmingTimeBox,   kLockonChanceBox,
+                                         kSeekerGimbleLimitBox, kLiftDragRatioBox};
 
-void ExpectEnabled(const Run& run, std::initializer_list<int> ids, bool enabled) {
-    for (const int id : ids)
+void ExpectEnabled(const Run& run, std::initializer_list<ControlId> ids, bool enabled) {
+    for (const ControlId id : ids)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 
@@ -140,7 +140,7 @@ const DialogCase kCases[] = {
      nullptr,
      {"Guidance Type=0"},
      [](const Run& run) {
-         for (const int id : kGuidedControls)
+         for (const ControlId id : kGuidedControls)
              EXPECT_FALSE(run.enabled.IsEnabled(id)) << id;
          ExpectEnabled(run, {kCepBox, kGuidanceList}, true);
          ExpectEnabled(run, {kTrackingGateList, kGimbleAngleList, kBypassTvFilterBox}, false);
@@ -149,7 +149,7 @@ const DialogCase kCases[] = {
      nullptr,
      {"1076=3"},
      [](const Run& run) {
-         for (const int id : kGuidedControls)
+         for (const ControlId id : kGuidedControls)
              EXPECT_TRUE(run.enabled.IsEnabled(id)) << id;
          ExpectEnabled(run, {kTrackingGateList, kGimbleAngleList, kBypassTvFilterBox}, true);
      }},

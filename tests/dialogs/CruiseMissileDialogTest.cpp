@@ -29,8 +29,8 @@ std::unique_ptr<WeaponRecord> ReadBackFromIni(const WeaponRecord& record) {
     return ReadWeapon(doc, 1);
 }
 
-void ExpectEnabled(const Run& run, std::initializer_list<int> ids, bool enabled) {
-    for (const int id : ids)
+void ExpectEnabled(const Run& run, std::initializer_list<ControlId> ids, bool enabled) {
+    for (const ControlId id : ids)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 

@@ -1,5 +1,6 @@
 // Accessible names and label mnemonics of the edit dialogs, from their templates alone.
 #include "dialogs/DialogAccessibility.h"
+#include "ControlIdPrinting.h"
 #include "dialogs/EditDialogs.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(DialogAccessibilityTest, EveryControlHasANameOfItsOwn) {
         const auto dialog = MakeEditDialog(type);
         const DialogTemplate& t = dialog->Template();
         const DialogAccess access = MakeDialogAccess(t, u"oc");
-        std::map<std::u16string, int> seen;
+        std::map<std::u16string, ControlId> seen;
         for (const ControlSpec* spec : t.Controls()) {
             const auto name = access.names.find(spec->id);
             ASSERT_NE(name, access.names.end()) << "type " << type << " control " << spec->id;
@@ -88,17 +89,17 @@ TEST(DialogAccessibilityTest, MnemonicsAreUniqueInTheirGroupAndLeaveTheButtonsAl
 TEST(DialogAccessibilityTest, TheFirstLetterOfAWordComesFirstAndAmpersandsShowAsWritten) {
     DialogTemplate t(u"Test");
     static constexpr ControlSpec kControls[] = {
-        TextBox(1, u"Mass (kg)"),
-        TextBox(2, u"Max Speed"),
-        TextBox(3, u"Mach"),
-        CheckBox(4, u"Rock & Roll"),
+        TextBox(ControlId{IdSpace::Common, 1}, u"Mass (kg)"),
+        TextBox(ControlId{IdSpace::Common, 2}, u"Max Speed"),
+        TextBox(ControlId{IdSpace::Common, 3}, u"Mach"),
+        CheckBox(ControlId{IdSpace::Common, 4}, u"Rock & Roll"),
     };
     t.Group(u"Group", 0).Add(kControls);
     const DialogAccess access = MakeDialogAccess(t, u"");
-    EXPECT_EQ(access.mnemonics.at(1), 0u); // M
-    EXPECT_EQ(access.mnemonics.at(2), 4u); // S of Speed
-    EXPECT_EQ(access.mnemonics.at(3), 1u); // a: M is taken and Mach has one word
-    EXPECT_EQ(access.mnemonics.at(4), 0u); // R
+    EXPECT_EQ(access.mnemonics.at(ControlId{IdSpace::Common, 1}), 0u); // M
+    EXPECT_EQ(access.mnemonics.at(ControlId{IdSpace::Common, 2}), 4u); // S of Speed
+    EXPECT_EQ(access.mnemonics.at(ControlId{IdSpace::Common, 3}), 1u); // a: M is taken and Mach has one word
+    EXPECT_EQ(access.mnemonics.at(ControlId{IdSpace::Common, 4}), 0u); // R
     EXPECT_EQ(WithMnemonic(u"Rock & Roll", 0), u"&Rock && Roll");
     EXPECT_EQ(WithMnemonic(u"Rock & Roll", std::u16string_view::npos), u"Rock && Roll");
     EXPECT_EQ(WithMnemonic(u"Max Speed", 4), u"Max &Speed");

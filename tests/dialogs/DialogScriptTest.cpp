@@ -235,9 +235,10 @@ TEST(DialogJsonTest, ShowsEveryControlAsTheDialogDoes) {
             EXPECT_TRUE(control["text"] == "0" || control["text"] == "1");
         }
     }
-    const auto find = [&](int id) -> const nlohmann::json& {
+    // The JSON names a control by its number alone, as the command line does.
+    const auto find = [&](ControlId id) -> const nlohmann::json& {
         for (const nlohmann::json& control : controls) {
-            if (control["id"] == id)
+            if (control["id"] == id.number)
                 return control;
         }
         static const nlohmann::json none;

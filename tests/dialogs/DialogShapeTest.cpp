@@ -2,7 +2,13 @@
 // control's field is the record field of that name, at its offset, of its kind; labels name one
 // control each; every box without a label sits in a titled row.
 
+#include "ControlIdPrinting.h"
+#include "dialogs/CruiseMissileDialog.h"
 #include "dialogs/EditDialogs.h"
+#include "dialogs/FuelTankDialog.h"
+#include "dialogs/GuidedBlocks.h"
+#include "dialogs/StoreDialog.h"
+#include "dialogs/WeaponsRackDialog.h"
 #include "weapons/RecordFields.h"
 #include "weapons/WeaponTables.h"
 
@@ -39,7 +45,7 @@ const FieldDescriptor* FieldAt(std::int32_t type, std::uint32_t offset) {
 
 TEST_P(DialogShapeTest, EveryFieldIsTheRecordFieldOfItsName) {
     for (const ControlSpec* spec : Template().Controls()) {
-        SCOPED_TRACE("control " + std::to_string(spec->id));
+        SCOPED_TRACE("control " + std::to_string(spec->id.number));
         const FieldRef& field = spec->field;
         if (!field.Present()) {
             EXPECT_EQ(spec->transfer, Transfer::None);
@@ -63,9 +69,9 @@ TEST_P(DialogShapeTest, EveryFieldIsTheRecordFieldOfItsName) {
         EXPECT_EQ(name, d->name);
         EXPECT_EQ(field.offset, d->offset);
         EXPECT_EQ(field.kind, d->kind);
-        if (d->kind == FieldKind::Text) {
-            EXPECT_EQ(field.count, d->count);
-        }
+        EXPECT_EQ(field.count, d->count);
+        // The control's description is the record's own, whole.
+        EXPECT_TRUE(static_cast<const FieldDescriptor&>(field) == *d);
         if (field.bit != 0) {
             EXPECT_EQ(field.kind, FieldKind::UInt32);
         }
@@ -76,7 +82,7 @@ TEST_P(DialogShapeTest, ControlKindsFitTheirFields) {
     for (const ControlSpec* spec : Template().Controls()) {
         if (spec->transfer != Transfer::Copy)
             continue;
-        SCOPED_TRACE("control " + std::to_string(spec->id));
+        SCOPED_TRACE("control " + std::to_string(spec->id.number));
         switch (spec->kind) {
         case ControlKind::Text:
             EXPECT_EQ(spec->field.kind, FieldKind::Text);
@@ -103,7 +109,7 @@ TEST_P(DialogShapeTest, LabelsNameOneControlAndRowsTitleTheOthers) {
         EXPECT_FALSE(group.title.empty());
         bool inRow = false;
         for (const ControlSpec* spec : group.controls) {
-            SCOPED_TRACE("control " + std::to_string(spec->id));
+            SCOPED_TRACE("control " + std::to_string(spec->id.number));
             if (!spec->label.empty()) {
                 EXPECT_TRUE(labels.insert(spec->label).second) << "label used twice";
                 EXPECT_TRUE(spec->rowLabel.empty());
@@ -129,6 +135,18 @@ constexpr std::u16string_view kCaptions[] = {
 TEST_P(DialogShapeTest, CaptionAndTypeAreThoseOfTheWeaponType) {
     EXPECT_EQ(m_dialog->WeaponType(), GetParam());
     EXPECT_EQ(m_dialog->Caption(), kCaptions[GetParam()]);
+}
+
+// By type code: the id space of each dialog's own controls.
+constexpr IdSpace kOwnSpaces[] = {IdSpace::Guided, IdSpace::Guided,   IdSpace::RocketPod, IdSpace::GunPod,
+                                  IdSpace::Store,  IdSpace::FuelTank, IdSpace::Rack,      IdSpace::Guided};
+
+TEST_P(DialogShapeTest, EveryControlIsOfTheCommonSpaceOrTheDialogsOwn) {
+    for (const ControlSpec* spec : Template().Controls()) {
+        EXPECT_TRUE(spec->id.space == IdSpace::Common || spec->id.space == kOwnSpaces[GetParam()])
+            << spec->id;
+        EXPECT_EQ(Template().FindNumber(spec->id.number), spec);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogShapeTest, ::testing::Range(0, sv2::weapons::kTypeCount),
@@ -158,6 +176,51 @@ TEST(DialogFactoryTest, TheTypeChoiceNamesEveryTypeOnce) {
     EXPECT_EQ(types.size(), 8u);
     EXPECT_EQ(kWeaponTypeChoices.front().text, u"Bomb");
     EXPECT_EQ(kDefaultNewWeaponType, sv2::weapons::kTypeBomb);
+}
+
+} // namespace
+
+namespace {
+
+// Numbers repeat across dialogs; each dialog knows only its own control of a number, and an id of
+// another dialog names nothing in it: no value, no enabled state.
+TEST(ControlIdTest, ADialogAnswersOnlyForItsOwnControlOfANumber) {
+    using sv2::weapons::kTypeCruiseMissile;
+    using sv2::weapons::kTypeFuelTank;
+    using sv2::weapons::kTypeMissile;
+    using sv2::weapons::kTypeRack;
+    using sv2::weapons::kTypeStore;
+    struct Case {
+        std::int32_t type;
+        ControlId own;
+        std::vector<ControlId> others;
+    };
+    const Case cases[] = {
+        {kTypeMissile, kLoftedBox, {kStoreMaxFreqBox, kDiameterLimitBox}},
+        {kTypeStore, kStoreMaxFreqBox, {kLoftedBox, kDiameterLimitBox}},
+        {kTypeRack, kDiameterLimitBox, {kLoftedBox, kStoreMaxFreqBox}},
+        {kTypeCruiseMissile, kStartDescentRangeBox, {kTankRightModelBox, kRackRightModelBox}},
+        {kTypeFuelTank, kTankRightModelBox, {kStartDescentRangeBox, kRackRightModelBox}},
+        {kTypeRack, kRackRightModelBox, {kStartDescentRangeBox, kTankRightModelBox}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " control " + std::to_string(c.own.number));
+        const std::unique_ptr<EditDialog> dialog = MakeEditDialog(c.type);
+        dialog->Values().SetText(c.own, u"7");
+        dialog->Values().SetState(c.own, 1);
+        const Enabling enabled = Enabling::All(dialog->Template());
+        ASSERT_NE(dialog->Template().Find(c.own), nullptr);
+        EXPECT_EQ(dialog->Template().FindNumber(c.own.number), dialog->Template().Find(c.own));
+        EXPECT_TRUE(enabled.IsEnabled(c.own));
+        for (const ControlId other : c.others) {
+            ASSERT_EQ(other.number, c.own.number);
+            EXPECT_EQ(dialog->Template().Find(other), nullptr) << other;
+            EXPECT_EQ(dialog->Values().Text(other), u"") << other;
+            EXPECT_EQ(dialog->Values().State(other), 0) << other;
+            EXPECT_FALSE(enabled.Governs(other)) << other;
+            EXPECT_FALSE(enabled.IsEnabled(other)) << other;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Invented weapons and one harness for the value tests of every dialog: open a record in its
 // dialog, act as the user, press OK into a copy of the record, and hand all of it to the case.
 
+#include "ControlIdPrinting.h"
 #include "dialogs/DialogScript.h"
 #include "dialogs/EditDialogs.h"
 #include "weapons/DerivedValues.h"
@@ -115,8 +116,8 @@ struct Run {
     std::optional<TransferError> refused;
 
     const EditDialog& Dialog() const { return *dialog; }
-    std::u16string Shown(int id) const { return std::u16string(dialog->Values().Text(id)); }
-    int State(int id) const { return dialog->Values().State(id); }
+    std::u16string Shown(ControlId id) const { return std::u16string(dialog->Values().Text(id)); }
+    int State(ControlId id) const { return dialog->Values().State(id); }
     bool Unchanged() const { return std::memcmp(before->bytes, after->bytes, weapons::kMaxRecordSize) == 0; }
 };
 

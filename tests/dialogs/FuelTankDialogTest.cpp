@@ -59,7 +59,7 @@ const DialogCase kCases[] = {
          EXPECT_EQ(run.Shown(kTankEffectNameBox), u"");
          EXPECT_EQ(run.Shown(kTankEffectXBox), u"0");
          EXPECT_EQ(run.Shown(kTankSoundNameBox), u"");
-         for (const int id : kTankUnstoredControls)
+         for (const ControlId id : kTankUnstoredControls)
              EXPECT_FALSE(run.enabled.IsEnabled(id)) << id;
      }},
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(FuelTank, FuelTankDialogTest, ::testing::ValuesIn(kCase
 TEST(FuelTankDialogShapeTest, HasOnlyTheWeaponAndTankData) {
     FuelTankDialog dialog;
     EXPECT_EQ(dialog.Template().Groups().size(), 2u);
-    for (const int id : {kNatoBox, kStationCodeBox, kNationNameBox, kExportedBox, kAvailabilityList})
+    for (const ControlId id : {kNatoBox, kStationCodeBox, kNationNameBox, kExportedBox, kAvailabilityList})
         EXPECT_EQ(dialog.Template().Find(id), nullptr) << id;
 }
 

@@ -37,7 +37,7 @@ void NoEjection(WeaponRecord& r) {
 }
 
 void ExpectEjectBoxes(const Run& run, bool enabled) {
-    for (const int id : kShellEjectControls)
+    for (const ControlId id : kShellEjectControls)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 
@@ -63,7 +63,7 @@ const DialogCase kCases[] = {
      {},
      [](const Run& run) {
          EXPECT_EQ(run.State(kEjectShellsBox), 0);
-         for (const int id : kShellEjectControls)
+         for (const ControlId id : kShellEjectControls)
              EXPECT_EQ(run.Shown(id), u"0") << "control " << id;
          ExpectEjectBoxes(run, false);
      }},
@@ -81,7 +81,7 @@ const DialogCase kCases[] = {
      Pod,
      {"Exported=0"},
      [](const Run& run) {
-         for (const int id : kExportControls)
+         for (const ControlId id : kExportControls)
              EXPECT_FALSE(run.enabled.IsEnabled(id)) << id;
          EXPECT_TRUE(run.enabled.IsEnabled(kExportedBox));
      }},

@@ -15,18 +15,18 @@ using namespace sv2::dialogs::testing;
 using namespace sv2::weapons;
 
 // The controls enabled for any guidance but "None".
-constexpr int kGuidedControls[] = {
+constexpr ControlId kGuidedControls[] = {
     kAccuracyBox,      kMaxLaunchGBox,        kLockonChanceBox,    kLaunchReliabilityBox, kMaxTurnRateBox,
     kSeekerFovBox,     kSeekerGimbleLimitBox, kSeekerTrackRateBox, kSeekerRangeBox,       kArmingTimeBox,
     kLiftDragRatioBox, kMinLaunchRangeBox,    kMaxLaunchRangeBox,  kDurationBox,          kIffBox};
 
-void ExpectEnabled(const Run& run, std::initializer_list<int> ids, bool enabled) {
-    for (const int id : ids)
+void ExpectEnabled(const Run& run, std::initializer_list<ControlId> ids, bool enabled) {
+    for (const ControlId id : ids)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 
 void ExpectGuidedControls(const Run& run, bool enabled) {
-    for (const int id : kGuidedControls)
+    for (const ControlId id : kGuidedControls)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 
@@ -190,7 +190,7 @@ const DialogCase kCases[] = {
      nullptr,
      {"Sustainer Motor=0"},
      [](const Run& run) {
-         for (const int id : kSustainerControls)
+         for (const ControlId id : kSustainerControls)
              EXPECT_FALSE(run.enabled.IsEnabled(id)) << id;
          ExpectEnabled(run, {kBoosterXBox, kInFlightEffectBox}, true);
      }},

@@ -52,9 +52,9 @@ const DialogCase kCases[] = {
          EXPECT_EQ(run.State(kShowRocketsBox), 1);
          EXPECT_EQ(run.State(kMirrorOffsetsBox), 0);
          EXPECT_EQ(run.State(kPodOptionalPartBox), 0);
-         EXPECT_EQ(run.Shown(1104), u"0.123457") << "row 1's x box";
-         EXPECT_EQ(run.Shown(1118), u"0.133457") << "row 2 starts at 1118";
-         EXPECT_EQ(run.Shown(1210), u"32") << "row 32's z box";
+         EXPECT_EQ(run.Shown({IdSpace::RocketPod, 1104}), u"0.123457") << "row 1's x box";
+         EXPECT_EQ(run.Shown({IdSpace::RocketPod, 1118}), u"0.133457") << "row 2 starts at 1118";
+         EXPECT_EQ(run.Shown({IdSpace::RocketPod, 1210}), u"32") << "row 32's z box";
      }},
     {"AllThirtyTwoRowsShowWhateverNumRockets",
      [](WeaponRecord& r) {
@@ -216,7 +216,7 @@ const DialogCase kCases[] = {
      Pod,
      {"1210=abc", "Rocket Name=Changed"},
      [](const Run& run) {
-         EXPECT_EQ(run.refused, (TransferError{kEnterNumber, 1210}));
+         EXPECT_EQ(run.refused, (TransferError{kEnterNumber, {IdSpace::RocketPod, 1210}}));
          EXPECT_TRUE(run.Unchanged());
      }},
     {"AYearBeyond16BitsIsRefused",

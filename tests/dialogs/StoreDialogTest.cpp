@@ -52,8 +52,8 @@ template <int kType> void StoreOfType(WeaponRecord& r) {
     DeriveValues(r);
 }
 
-void ExpectEnabled(const Run& run, std::span<const int> ids, bool enabled) {
-    for (const int id : ids)
+void ExpectEnabled(const Run& run, std::span<const ControlId> ids, bool enabled) {
+    for (const ControlId id : ids)
         EXPECT_EQ(run.enabled.IsEnabled(id), enabled) << "control " << id;
 }
 
@@ -319,13 +319,13 @@ TEST(StoreDialogEnablingTest, EachTypeEnablesItsKindOfControls) {
         ASSERT_TRUE(ApplyAction(dialog, {"Store Type", std::to_string(type)}).Ok());
         const Enabling enabled = dialog.Enabled();
         const Expected& e = kByType[type];
-        for (const int id : kJammerControls)
+        for (const ControlId id : kJammerControls)
             EXPECT_EQ(enabled.IsEnabled(id), e.jammer) << id;
-        for (const int id : kDispenserControls)
+        for (const ControlId id : kDispenserControls)
             EXPECT_EQ(enabled.IsEnabled(id), e.dispenser) << id;
-        for (const int id : kSensorControls)
+        for (const ControlId id : kSensorControls)
             EXPECT_EQ(enabled.IsEnabled(id), e.sensor) << id;
-        for (const int id : kSeekerControls)
+        for (const ControlId id : kSeekerControls)
             EXPECT_EQ(enabled.IsEnabled(id), e.seeker) << id;
         EXPECT_TRUE(enabled.IsEnabled(kStoreTypeList));
     }

@@ -19,7 +19,7 @@ using namespace sv2::weapons;
 
 constexpr float kHalfPi = static_cast<float>(std::numbers::pi / 2);
 
-int Box(int row, AttachmentColumn column) {
+ControlId Box(int row, AttachmentColumn column) {
     return AttachmentGridBox(row, column);
 }
 
@@ -137,7 +137,7 @@ const DialogCase kCases[] = {
      {"Asymmetrical=1", "Exported=0"},
      [](const Run& run) {
          EXPECT_TRUE(run.enabled.IsEnabled(kRackRightModelBox));
-         for (const int id : kExportControls)
+         for (const ControlId id : kExportControls)
              EXPECT_FALSE(run.enabled.IsEnabled(id)) << id;
      }},
 
@@ -279,7 +279,7 @@ const DialogCase kCases[] = {
      Rack,
      {"1140=left", "Num Weapons=2"},
      [](const Run& run) {
-         EXPECT_EQ(run.refused, (TransferError{kEnterNumber, 1140}));
+         EXPECT_EQ(run.refused, (TransferError{kEnterNumber, {IdSpace::Rack, 1140}}));
          EXPECT_TRUE(run.Unchanged());
      }},
     {"AnExportYearBeyond16BitsIsRefused",
@@ -311,8 +311,8 @@ TEST(WeaponsRackDialogShapeTest, TheGridHasItsColumnHeadsAndSixRows) {
     EXPECT_EQ(heads, (std::vector<std::u16string_view>{u"X", u"Y", u"Z", u"Yaw", u"Pitch", u"Roll"}));
     EXPECT_EQ(grid->controls.size(), 36u);
     EXPECT_EQ(grid->controls[6]->rowLabel, u"2");
-    EXPECT_EQ(grid->controls[6]->id, 1118);
-    EXPECT_EQ(grid->controls[35]->id, 1155);
+    EXPECT_EQ(grid->controls[6]->id, (ControlId{IdSpace::Rack, 1118}));
+    EXPECT_EQ(grid->controls[35]->id, (ControlId{IdSpace::Rack, 1155}));
 }
 
 // The conversion alone: a record angle in radians and the degrees its box shows.

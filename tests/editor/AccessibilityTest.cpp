@@ -170,7 +170,7 @@ TEST_F(AccessibilityTest, EveryEditDialogNamesEveryControlAndTabsThroughAll) {
             int buddies = 0;
             for (QLabel* label : window.findChildren<QLabel*>())
                 buddies += label->buddy() == widget;
-            EXPECT_EQ(buddies, 1) << "control " << spec->id;
+            EXPECT_EQ(buddies, 1) << "control " << spec->id.number;
         }
     }
 }

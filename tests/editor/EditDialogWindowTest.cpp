@@ -3,6 +3,7 @@
 // changes nothing in the document.
 #include "mods/ModWorkflowFixture.h"
 
+#include "dialogs/CommonControls.h"
 #include "dialogs/EditDialogs.h"
 #include "editor/NewWeaponWindow.h"
 #include "editor/WeaponCommands.h"
@@ -38,9 +39,9 @@ protected:
         const dialogs::Enabling enabled = dialog.Enabled();
         for (const dialogs::ControlSpec* spec : dialog.Template().Controls()) {
             const QWidget* widget = window.Control(spec->id);
-            ASSERT_NE(widget, nullptr) << spec->id;
+            ASSERT_NE(widget, nullptr) << spec->id.number;
             EXPECT_EQ(widget->isEnabled(), !enabled.Governs(spec->id) || enabled.IsEnabled(spec->id))
-                << "control " << spec->id;
+                << "control " << spec->id.number;
         }
     }
 };
@@ -57,7 +58,7 @@ TEST_P(EditDialogWindowTest, WidgetsFollowTheValuesAndTheRulesAfterEachClick) {
 
     for (const dialogs::ControlSpec* spec : dialog->Template().Controls()) {
         if (auto* edit = qobject_cast<QLineEdit*>(window.Control(spec->id))) {
-            EXPECT_EQ(edit->text().toStdU16String(), dialog->Values().Text(spec->id)) << spec->id;
+            EXPECT_EQ(edit->text().toStdU16String(), dialog->Values().Text(spec->id)) << spec->id.number;
         }
     }
     ExpectEnabledAsRules(window, *dialog);
@@ -72,8 +73,8 @@ TEST_P(EditDialogWindowTest, WidgetsFollowTheValuesAndTheRulesAfterEachClick) {
             for (int click = 0; click < 2; ++click) {
                 const bool was = check->isChecked();
                 QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
-                EXPECT_NE(check->isChecked(), was) << spec->id;
-                EXPECT_EQ(dialog->Values().Checked(spec->id), check->isChecked()) << spec->id;
+                EXPECT_NE(check->isChecked(), was) << spec->id.number;
+                EXPECT_EQ(dialog->Values().Checked(spec->id), check->isChecked()) << spec->id.number;
                 ExpectEnabledAsRules(window, *dialog);
             }
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
@@ -81,7 +82,7 @@ TEST_P(EditDialogWindowTest, WidgetsFollowTheValuesAndTheRulesAfterEachClick) {
             for (int index : {list->count() - 1, before}) {
                 list->setCurrentIndex(index);
                 Q_EMIT list->activated(index);
-                EXPECT_EQ(dialog->Values().State(spec->id), index) << spec->id;
+                EXPECT_EQ(dialog->Values().State(spec->id), index) << spec->id.number;
                 ExpectEnabledAsRules(window, *dialog);
             }
         }
@@ -253,7 +254,7 @@ TEST_F(NewWeaponFlowTest, TheTypeDialogStartsAtBombAndAnEditedWeaponIsAppended) 
                 chooser->Radio(radio)->click();
             } else {
                 auto& window = static_cast<toolkit::EditDialogWindow&>(dialog);
-                auto* type = qobject_cast<QLineEdit*>(window.Control(1017));
+                auto* type = qobject_cast<QLineEdit*>(window.Control(dialogs::kTypeNameBox));
                 type->selectAll();
                 QTest::keyClicks(type, QString::fromStdU16String(name));
             }

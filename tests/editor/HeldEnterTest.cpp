@@ -5,6 +5,7 @@
 // a press with the same time, which Qt does not always mark as repeated.
 #include "mods/ModWorkflowFixture.h"
 
+#include "dialogs/CommonControls.h"
 #include "editor/MainWindow.h"
 #include "editor/WeaponCommands.h"
 #include "mods/WeaponDocument.h"
@@ -91,7 +92,7 @@ TEST_F(HeldEnterTest, TheEnterThatOpenedADialogDoesNotCloseIt) {
             ++runs;
             dialog.show();
             auto& editWindow = static_cast<toolkit::EditDialogWindow&>(dialog);
-            QWidget* typeBox = editWindow.Control(1017);
+            QWidget* typeBox = editWindow.Control(dialogs::kTypeNameBox);
             typeBox->setFocus();
             // The key that opened the dialog is still down: its repeats reach the focused box.
             ms = Hold(typeBox, ms, 8);

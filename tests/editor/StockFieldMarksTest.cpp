@@ -27,7 +27,8 @@ TEST(StockFieldMarksTest, MarkTheBoxesThatDifferAndRevertThemExactly) {
         dialog->LoadFromRecord(*edited);
         toolkit::EditDialogWindow window(*dialog);
         auto* marks = new toolkit::StockFieldMarks(window, *dialog, *edited, *stock);
-        EXPECT_EQ(marks->Marked(), (std::vector<int>{dialogs::kFullNameBox, dialogs::kMassBox}));
+        EXPECT_EQ(marks->Marked(),
+                  (std::vector<dialogs::ControlId>{dialogs::kFullNameBox, dialogs::kMassBox}));
         auto* mass = qobject_cast<QLineEdit*>(window.Control(dialogs::kMassBox));
         ASSERT_NE(mass, nullptr);
         EXPECT_TRUE(mass->font().bold());
