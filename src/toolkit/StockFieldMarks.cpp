@@ -13,14 +13,14 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <cstring>
 
 namespace sv2::toolkit {
 
 namespace {
 
-// True when the field a control feeds holds other values in the two records: a check box's bit,
-// a text up to its terminator, or the field's bytes.
+// True when the field a control feeds holds other values in the two records (in their carried
+// form): a check box's bit, a text up to its terminator, or the field as its INI file would
+// hold it, as the stock comparison compares it.
 bool Differs(const dialogs::FieldRef& field, const weapons::WeaponRecord& a, const weapons::WeaponRecord& b) {
     if (field.offset + weapons::FieldWidth(field) > sizeof a.bytes)
         return false;
@@ -28,7 +28,7 @@ bool Differs(const dialogs::FieldRef& field, const weapons::WeaponRecord& a, con
         return (weapons::FieldUInt32(a, field) & field.bit) != (weapons::FieldUInt32(b, field) & field.bit);
     if (field.kind == weapons::FieldKind::Text)
         return weapons::FieldTextOf(a, field) != weapons::FieldTextOf(b, field);
-    return std::memcmp(a.bytes + field.offset, b.bytes + field.offset, weapons::FieldWidth(field)) != 0;
+    return !weapons::FieldSameAsWritten(a, b, field);
 }
 
 } // namespace

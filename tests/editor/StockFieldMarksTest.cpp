@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,18 @@ TEST(StockFieldMarksTest, MarkTheBoxesThatDifferAndRevertThemExactly) {
         EXPECT_TRUE(mass->toolTip().contains(stockMass)) << mass->toolTip().toStdString();
         EXPECT_NE(mass->text(), stockMass);
         EXPECT_FALSE(window.Control(dialogs::kTypeNameBox)->font().bold());
+        // Nor do digits past the six decimals a file keeps.
+        {
+            auto base = weapons::CopyRecord(*stock);
+            base->common.Diameter = 0.1f;
+            auto tiny = weapons::CopyRecord(*base);
+            tiny->common.Diameter = std::nextafter(0.1f, 1.0f);
+            auto tinyDialog = dialogs::MakeEditDialog(type);
+            tinyDialog->LoadFromRecord(*tiny);
+            toolkit::EditDialogWindow tinyWindow(*tinyDialog);
+            const toolkit::StockFieldMarks tinyMarks(tinyWindow, *tinyDialog, *tiny, *base);
+            EXPECT_TRUE(tinyMarks.Marked().empty());
+        }
         // What no INI file carries marks no box: a pod that is "Optional Part of Airframe" where
         // the stock one is not is still the stock pod once saved into a mod.
         if (type == weapons::kTypeRocketPod || type == weapons::kTypeGunPod ||
