@@ -4,7 +4,8 @@
 // (each load reports its time as a ratio of that read, measured in the same run: "xRead"); the
 // counts of the folder list for 50 saved games; and saving after 20 changes at 1,000 and 5,000
 // weapons, whose cost must grow no faster than the weapon count; and finishing the journal of a killed save,
-// next to the plain renames it makes.
+// next to the plain renames it makes; and the peak memory of the 100,000-weapon load against the
+// bytes of its files, and what is left of it once the workspace is destroyed.
 
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
@@ -26,9 +27,12 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -263,6 +267,82 @@ void BM_LoadModWeapons100k(benchmark::State& state) {
     LoadAgainstRead(state, HugeMod());
 }
 BENCHMARK(BM_LoadModWeapons100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+long HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+// The memory of loading the 100,000-weapon mod on the default pool, against the bytes of its
+// files: the resident size at its peak (the kernel's high-water mark, restarted just before the
+// load through /proc/self/clear_refs) over the resident size before, and, once the workspace is
+// destroyed, the heap still in use (mallinfo2) and the resident size over what they were before.
+// Goals: a peak of at most 3x the files ("xFiles"), and the memory given back on close. Each
+// measurement runs in a child process, so that what earlier benchmarks left in the allocator does
+// not count; the child first loads the 7,000-weapon mod once, which makes the program's one-time
+// statics as a running editor has long made them.
+void BM_LoadModWeapons100kMemory(benchmark::State& state) {
+    const ModTree& tree = HugeMod();
+    const std::size_t bytes = ReadEveryFileTouched(tree.savedGame);
+    // peak, resident left, heap left (KB, bytes)
+    std::array<long, 3> measured{};
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            {
+                auto warm = std::make_unique<mods::ModWorkspace>();
+                FillStock(*warm, LargeMod());
+                mods::LoadModWeapons(*warm, platform::ToInternalPath(LargeMod().savedGame.string()), u"");
+            }
+            malloc_trim(0);
+            const long heapBefore = HeapInUse();
+            const long rssBefore = StatusKb("VmRSS");
+            std::ofstream("/proc/self/clear_refs") << "5";
+            auto ws = std::make_unique<mods::ModWorkspace>();
+            FillStock(*ws, tree);
+            mods::LoadModWeapons(*ws, platform::ToInternalPath(tree.savedGame.string()), u"");
+            const long peakKb = StatusKb("VmHWM") - rssBefore;
+            ws.reset();
+            malloc_trim(0);
+            const std::array<long, 3> result{peakKb, StatusKb("VmRSS") - rssBefore, HeapInUse() - heapBefore};
+            const bool sent = ::write(channel[1], result.data(), sizeof result) == sizeof result;
+            std::_Exit(sent ? 0 : 1);
+        }
+        ::close(channel[1]);
+        const bool got = child > 0 && ::read(channel[0], measured.data(), sizeof measured) == sizeof measured;
+        ::close(channel[0]);
+        int status = 0;
+        if (child > 0)
+            ::waitpid(child, &status, 0);
+        if (!got) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+    }
+    const double fileKb = static_cast<double>(bytes) / 1024.0;
+    state.counters["fileMB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peakMB"] = static_cast<double>(measured[0]) * 1024.0 / 1e6;
+    state.counters["xFiles"] = static_cast<double>(measured[0]) / fileKb;
+    state.counters["rssLeftMB"] = static_cast<double>(measured[1]) * 1024.0 / 1e6;
+    state.counters["heapLeftKB"] = static_cast<double>(measured[2]) / 1024.0;
+}
+BENCHMARK(BM_LoadModWeapons100kMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The plain read alone, for comparison with earlier runs.
 void BM_ReadEveryFileTouched(benchmark::State& state) {

@@ -109,7 +109,7 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
         names.size(), threads,
         [&](std::size_t i) {
             if (slots[i].entered)
-                slots[i].record = weapons::ReadWeaponFolder(slots[i].probe.path, names[i]);
+                slots[i].record = weapons::PeekWeaponFolder(slots[i].probe.path, names[i]);
         },
         [&](std::size_t i) {
             const std::unique_ptr<weapons::WeaponRecord> record = std::move(slots[i].record);

@@ -24,12 +24,14 @@ SubfolderWalk::Probe SubfolderWalk::ProbeSubfolder(std::u16string_view name) con
         probe.entry = Entry::PathTooLong;
         return probe;
     }
-    const auto identity = platform::GetFolderIdentity(probe.path);
-    if (!identity)
+    // One look tells both what the folder is and whether it can be entered: a walk probes every
+    // weapon folder of a mod.
+    const auto look = platform::LookAtFolder(probe.path);
+    if (!look)
         return probe;
-    probe.identity = *identity;
+    probe.identity = look->identity;
     probe.entry = Entry::Entered;
-    probe.enterable = files::FolderExists(probe.path) == 1;
+    probe.enterable = look->enterable;
     return probe;
 }
 

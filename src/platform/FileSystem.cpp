@@ -187,6 +187,20 @@ std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {
     return identity;
 }
 
+std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
+    std::optional<FolderLook> look;
+    OnHostPath(path, [&look](const std::string& host) {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        look = FolderLook{
+            FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+            ::access(host.c_str(), X_OK) == 0};
+        return true;
+    });
+    return look;
+}
+
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
     std::unique_ptr<DIR, DirCloser> dir;
     std::string host;

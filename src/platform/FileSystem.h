@@ -60,6 +60,12 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path);
+// GetFolderIdentity and FolderExists of one path in one look, for walks over many folders.
+struct FolderLook {
+    FolderIdentity identity;
+    bool enterable = false; // what FolderExists says
+};
+std::optional<FolderLook> LookAtFolder(std::u16string_view path);
 
 // The entries of a folder, without "." and "..", in NTFS order: CompareNoCase (CaseFolding.h) of
 // the names, ties between names that differ only in case broken by plain code-unit order. This is

@@ -333,14 +333,16 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
     if (internalPath.empty())
         return std::nullopt;
     auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
-    std::string root;
+    std::string host;
     std::u16string_view rest = internalPath;
     const bool hasDrive = internalPath.size() >= 2 && internalPath[1] == u':' &&
                           ((internalPath[0] >= u'A' && internalPath[0] <= u'Z') ||
                            (internalPath[0] >= u'a' && internalPath[0] <= u'z'));
     if (hasDrive) {
-        root = DriveRoot(internalPath[0], CurrentPrefix());
-        if (root.empty())
+        // Z: needs no prefix: the prefix is looked up (under its lock) only for the other drives.
+        const char16_t letter = internalPath[0];
+        host = letter == u'z' || letter == u'Z' ? std::string("/") : DriveRoot(letter, CurrentPrefix());
+        if (host.empty())
             return std::nullopt;
         rest = internalPath.substr(2);
     } else if (isSeparator(internalPath[0])) {
@@ -349,29 +351,37 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
 
     // Below a root, ".." stops at the root; in a relative path the leading ".." parts stay, and
     // the system takes them from the current directory as ToHostPath does lexically (the current
-    // directory has no symbolic links in it to make the two differ).
-    std::vector<std::string> parts;
+    // directory has no symbolic links in it to make the two differ). The parts are written into
+    // the one result as they come (this runs for every file a load opens); ".." cuts the last one
+    // kept back off.
+    const std::size_t base = host.size();
+    host.reserve(base + rest.size() + 1); // enough for ASCII names
+    std::vector<std::size_t> kept;        // where each kept part, with its separator, begins
+    kept.reserve(16);
     std::size_t leadingUp = 0;
     ForEachPart(rest, [&](std::u16string_view part) {
         if (part == u"..") {
-            if (!parts.empty())
-                parts.pop_back();
-            else if (!hasDrive)
+            if (!kept.empty()) {
+                host.resize(kept.back());
+                kept.pop_back();
+            } else if (!hasDrive) {
                 ++leadingUp;
+            }
         } else if (!part.empty() && part != u".") {
-            parts.push_back(Utf16ToUtf8(part));
+            kept.push_back(host.size());
+            if (hasDrive ? host.back() != '/' : host.size() > base)
+                host += '/';
+            AppendUtf8(host, part);
         }
     });
     if (hasDrive)
-        return JoinBelow(root, parts, parts.size());
-    std::string host;
+        return host;
+    std::string up;
     for (std::size_t i = 0; i < leadingUp; ++i)
-        host += i == 0 ? ".." : "/..";
-    for (const std::string& part : parts) {
-        if (!host.empty())
-            host += '/';
-        host += part;
-    }
+        up += i == 0 ? ".." : "/..";
+    if (!up.empty() && !host.empty())
+        up += '/';
+    host.insert(0, up);
     return host.empty() ? std::string(".") : host;
 }
 

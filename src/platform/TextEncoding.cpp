@@ -15,7 +15,7 @@ constexpr char16_t kHighControls[32] = {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendCodePoint(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -128,22 +128,32 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    std::size_t i = 0;
+    // Host names are mostly ASCII: those units are copied as they are.
+    for (; i < text.size() && text[i] < 0x80; ++i)
+        out[start + i] = static_cast<char>(text[i]);
+    out.resize(start + i);
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
             const char32_t cp =
                 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            AppendUtf8(out, cp);
+            AppendCodePoint(out, cp);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
+            AppendCodePoint(out, kReplacement);
         } else {
-            AppendUtf8(out, c);
+            AppendCodePoint(out, c);
         }
     }
-    return out;
 }
 
 } // namespace sv2::platform

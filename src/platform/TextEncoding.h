@@ -24,5 +24,7 @@ std::string Utf16ToAnsi(std::u16string_view text);
 // sequence; an unpaired surrogate in UTF-16 becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Utf16ToUtf8 appended to out.
+void AppendUtf8(std::string& out, std::u16string_view text);
 
 } // namespace sv2::platform

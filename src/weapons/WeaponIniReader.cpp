@@ -346,17 +346,30 @@ void KeepNotes(const ini::IniFile& doc, IniReadNotes* notes) {
 
 } // namespace
 
-std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
+namespace {
+
+// The section of weapon `number` (see ReadWeapon); null when the document has none.
+const ini::IniSection* WeaponSection(ini::IniFile& doc, int number) {
     // The first weapon may sit in a plain "WeaponData" section.
     const ini::IniSection* section = number <= 1 ? doc.FindSection(u"WeaponData") : nullptr;
-    if (!section)
-        section = doc.FindSection(NumberedSectionName(number));
+    return section ? section : doc.FindSection(NumberedSectionName(number));
+}
+
+// A new record of the type the section names, no other key read; none where ReadWeapon gives none.
+std::unique_ptr<WeaponRecord> NewRecordOfType(const SectionReader& in) {
+    // A missing key reads as -1, which like every code outside 0..7 gives no record.
+    return NewRecord(in.Int(u"WeaponDataType", -1));
+}
+
+} // namespace
+
+std::unique_ptr<WeaponRecord> ReadWeapon(ini::IniFile& doc, int number) {
+    const ini::IniSection* section = WeaponSection(doc, number);
     if (!section)
         return nullptr;
     // The section's own name, which the document recognises without comparing it, key after key.
     const SectionReader in(doc, section->Name());
-    // A missing key reads as -1, which like every code outside 0..7 gives no record.
-    auto record = NewRecord(in.Int(u"WeaponDataType", -1));
+    auto record = NewRecordOfType(in);
     if (!record)
         return nullptr;
     WeaponRecord& r = *record;
@@ -414,8 +427,11 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path, std::vector<std::
     return list.Empty() ? 0 : 1;
 }
 
-std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::u16string_view name,
-                                               IniReadNotes* notes) {
+namespace {
+
+// ReadWeaponFolder, or with allKeys false PeekWeaponFolder.
+std::unique_ptr<WeaponRecord> ReadFolder(std::u16string_view folder, std::u16string_view name,
+                                         IniReadNotes* notes, bool allKeys) {
     std::u16string mainName;
     if (files::ChangeExtension(name, u"INI", mainName) == 0)
         return nullptr;
@@ -436,7 +452,11 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::
     KeepNotes(dataDoc, notes);
     std::unique_ptr<WeaponRecord> record;
     if (dataDoc.NotLoaded() == 0) {
-        record = ReadWeapon(dataDoc, 1);
+        if (allKeys) {
+            record = ReadWeapon(dataDoc, 1);
+        } else if (const ini::IniSection* section = WeaponSection(dataDoc, 1)) {
+            record = NewRecordOfType(SectionReader(dataDoc, section->Name()));
+        }
         if (record)
             SetFieldText(record->common.TypeName, name);
     } else if (notes != nullptr && (dataName.empty() || dataDoc.Missing())) {
@@ -445,6 +465,17 @@ std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::
     dataDoc.Close();
     mainDoc.Close();
     return record;
+}
+
+} // namespace
+
+std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::u16string_view name,
+                                               IniReadNotes* notes) {
+    return ReadFolder(folder, name, notes, true);
+}
+
+std::unique_ptr<WeaponRecord> PeekWeaponFolder(std::u16string_view folder, std::u16string_view name) {
+    return ReadFolder(folder, name, nullptr, false);
 }
 
 } // namespace sv2::weapons

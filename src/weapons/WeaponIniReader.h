@@ -54,4 +54,10 @@ int ReadWeaponList(WeaponList& list, std::u16string_view path,
 std::unique_ptr<WeaponRecord> ReadWeaponFolder(std::u16string_view folder, std::u16string_view name,
                                                IniReadNotes* notes = nullptr);
 
+// Whether ReadWeaponFolder gives a weapon, and its name, without reading the weapon's keys (for
+// counting a mod's weapons): a record of the weapon's type with only its TypeName set, as
+// ReadWeaponFolder sets it, where ReadWeaponFolder gives a record; none where it gives none. It
+// reads the same files.
+std::unique_ptr<WeaponRecord> PeekWeaponFolder(std::u16string_view folder, std::u16string_view name);
+
 } // namespace sv2::weapons

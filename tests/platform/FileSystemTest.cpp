@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,32 @@ TEST(FileSystemTest, FoldersAreMadeOneLevelAtATime) {
     EXPECT_TRUE(RemoveFolder(base + u"\\A\\B"));
     EXPECT_TRUE(RemoveFolder(base + u"\\A"));
     EXPECT_FALSE(fs::exists(temp.Path() / "A"));
+}
+
+// One look at a folder says what GetFolderIdentity and FolderExists say of the same path.
+TEST(FileSystemTest, LookAtFolderAgreesWithIdentityAndExistence) {
+    TempFolder temp;
+    temp.MakeFolders("Weapons/Mk82");
+    temp.MakeFolders("Weapons/Closed");
+    temp.WriteFile("Weapons/W.INI", "x");
+    fs::create_directory_symlink(temp.Path() / "Weapons/Mk82", temp.Path() / "Weapons/Link");
+    fs::permissions(temp.Path() / "Weapons/Closed", fs::perms::none);
+    const std::u16string base = temp.Internal() + u"\\Weapons\\";
+    const std::u16string paths[] = {u"Mk82", u"MK82", u"Link", u"Closed", u"W.INI", u"None", u"Mk82\\.."};
+    for (const std::u16string& name : paths) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        const std::optional<FolderLook> look = LookAtFolder(base + name);
+        const std::optional<FolderIdentity> identity = GetFolderIdentity(base + name);
+        ASSERT_EQ(look.has_value(), identity.has_value());
+        if (look) {
+            EXPECT_EQ(look->identity, *identity);
+            EXPECT_EQ(look->enterable, FolderExists(base + name));
+        }
+    }
+    EXPECT_EQ(LookAtFolder(base + u"link")->identity, LookAtFolder(base + u"Mk82")->identity);
+    EXPECT_FALSE(LookAtFolder(base + u"W.INI"));
+    EXPECT_TRUE(LookAtFolder(base + u"mk82")->enterable);
+    fs::permissions(temp.Path() / "Weapons/Closed", fs::perms::owner_all);
 }
 
 TEST(FileSystemTest, FileQueries) {

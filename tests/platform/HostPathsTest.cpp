@@ -135,6 +135,9 @@ TEST(HostPathsTest, LiteralHostPathsKeepNamesAsWritten) {
         {u"a\\..\\..\\..\\b\\c\\..", "../../b"}, // leading ".." stay for the system
         {u".", "."},
         {u"a\\..", "."},
+        {u"a\\b\\..\\..\\..\\c", "../c"},
+        {u"Z:\\Fl\u00fcgel\\x\\..\\Bomb\u00e9.ini", "/Fl\xc3\xbcgel/Bomb\xc3\xa9.ini"},
+        {u"Z:\\\U0001F680\\a\\..", "/\xf0\x9f\x9a\x80"},
         {u"Z:\\sv2-no-such-root\\A\\..\\B\\", "/sv2-no-such-root/B"},
         {u"Z:\\..\\x", "/x"},
         {u"z:", "/"},

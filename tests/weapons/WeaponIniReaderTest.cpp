@@ -422,6 +422,51 @@ TEST_F(FolderReading, NoWeaponWithoutMainFileOrLoadableData) {
     EXPECT_EQ(ReadWeaponFolder(m_folder, u"NoType"), nullptr);
 }
 
+// A peek at a folder gives a weapon exactly where a full read does, of the same type and name.
+TEST_F(FolderReading, PeekGivesAWeaponWhereAReadDoes) {
+    struct Case {
+        std::string folder;
+        std::string mainFile;
+        std::u16string dataFile;
+        std::u16string section;
+        std::u16string type; // empty: no WeaponDataType key
+    };
+    const std::string longName(70, 'L');
+    const Case cases[] = {
+        {"Mk.82", "Mk.INI", u"Data.ini", u"WeaponData", u"0"},
+        {"Tank", "Tank.ini", u".\\Data.ini", u"WeaponData001", u"5"},
+        {"Rack", "Rack.INI", u"Data.ini", u"WeaponData002", u"7"}, // not the first weapon's section
+        {"Mk.83", "Mk.83.INI", u"Data.ini", u"WeaponData", u"0"},  // not the main file of "Mk.83"
+        {"NoData", "NoData.INI", u"Missing.ini", u"WeaponData", u"1"},
+        {"NoType", "NoType.INI", u"Data.ini", u"WeaponData", u""},
+        {"BadType", "BadType.INI", u"Data.ini", u"WeaponData", u"8"},
+        {"Negative", "Negative.INI", u"Data.ini", u"WeaponData", u"-1"},
+        {"Malformed", "Malformed.INI", u"Data.ini", u"WeaponData", u"two"}, // reads as 0
+        {longName, longName + ".INI", u"Data.ini", u"WeaponData", u"2"},    // name cut to the field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(m_temp.Host(c.folder));
+        WriteIni(m_temp.Internal(c.folder + "/" + c.mainFile),
+                 {{u"WeaponData", {{u"ObjectDataFile", c.dataFile}}}});
+        if (c.type.empty())
+            WriteIni(m_temp.Internal(c.folder + "/Data.ini"), {{c.section, {{u"Mass", u"5"}}}});
+        else
+            WriteIni(m_temp.Internal(c.folder + "/Data.ini"), {{c.section, {{u"WeaponDataType", c.type}}}});
+        const std::u16string folder = m_temp.Internal(c.folder);
+        const std::u16string name = sv2::platform::Utf8ToUtf16(c.folder);
+        const auto read = ReadWeaponFolder(folder, name);
+        const auto peeked = PeekWeaponFolder(folder, name);
+        ASSERT_EQ(peeked != nullptr, read != nullptr);
+        if (read) {
+            EXPECT_EQ(peeked->common.WeaponDataType, read->common.WeaponDataType);
+            EXPECT_EQ(FieldText(peeked->common.TypeName), FieldText(read->common.TypeName));
+        }
+    }
+    EXPECT_NE(PeekWeaponFolder(m_temp.Internal("Malformed"), u"Malformed"), nullptr);
+    EXPECT_EQ(PeekWeaponFolder(m_temp.Internal("Rack"), u"Rack"), nullptr);
+}
+
 // What the main file and the data file leave out reaches the caller. A data file that is there
 // but cannot be read is named apart from the missing and looping includes: the weapon it holds is
 // unknown, not absent.
