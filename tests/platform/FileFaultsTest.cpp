@@ -14,20 +14,10 @@
 namespace {
 
 using namespace sv2::platform;
+using sv2::testing::AsBytes;
+using sv2::testing::SortedNames;
 using sv2::testing::TempFolder;
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Every call a replacing write makes can fail; each failure leaves the old file and no stray
 // temporary file, and names the injected error.
@@ -38,7 +28,7 @@ TEST(FileFaultsTest, EveryCallOfAnAtomicWriteCanFailAndLeavesTheOldFile) {
     FileFaults counting;
     {
         ScopedFileFaults scoped(counting);
-        ASSERT_TRUE(WriteFileAtomically(path, Bytes("new one")));
+        ASSERT_TRUE(WriteFileAtomically(path, AsBytes("new one")));
     }
     // Create, write, fsync, rename and the folder's fsync.
     ASSERT_EQ(counting.counted, 5);
@@ -52,7 +42,7 @@ TEST(FileFaultsTest, EveryCallOfAnAtomicWriteCanFailAndLeavesTheOldFile) {
         bool ok = false;
         {
             ScopedFileFaults scoped(faults);
-            ok = WriteFileAtomically(path, Bytes("new one"), &error);
+            ok = WriteFileAtomically(path, AsBytes("new one"), &error);
         }
         if (k == counting.counted) {
             // The folder's flush comes after the rename and is best effort.
@@ -64,7 +54,7 @@ TEST(FileFaultsTest, EveryCallOfAnAtomicWriteCanFailAndLeavesTheOldFile) {
             EXPECT_EQ(FileErrorReason(error), "No space left on device");
             EXPECT_EQ(temp.ReadFile("A.INI"), "old");
         }
-        EXPECT_EQ(Entries(temp.Path()), std::vector<std::string>{"A.INI"});
+        EXPECT_EQ(SortedNames(temp.Path()), std::vector<std::string>{"A.INI"});
     }
 }
 
@@ -102,13 +92,13 @@ TEST(FileFaultsTest, OnlyTheChosenKindsAreCountedAndFailed) {
             ok = DeleteFile(temp.Internal("a"), &error);
             break;
         default:
-            ok = WriteNewFile(temp.Internal("n"), Bytes("data"), &error);
+            ok = WriteNewFile(temp.Internal("n"), AsBytes("data"), &error);
             break;
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(FileErrorReason(error), c.reason);
         EXPECT_EQ(faults.counted, 1);
-        EXPECT_EQ(Entries(temp.Path()), std::vector<std::string>{"a"});
+        EXPECT_EQ(SortedNames(temp.Path()), std::vector<std::string>{"a"});
     }
 }
 
@@ -125,7 +115,7 @@ TEST(FileFaultsTest, NewFilesAreNeverWrittenOverAndFailuresLeaveNoFile) {
     TempFolder temp;
     temp.WriteFile("old", "keep");
     FileError error;
-    EXPECT_FALSE(WriteNewFile(temp.Internal("old"), Bytes("new"), &error));
+    EXPECT_FALSE(WriteNewFile(temp.Internal("old"), AsBytes("new"), &error));
     EXPECT_EQ(error.code, EEXIST);
     EXPECT_EQ(temp.ReadFile("old"), "keep");
     FileFaults faults;
@@ -134,11 +124,11 @@ TEST(FileFaultsTest, NewFilesAreNeverWrittenOverAndFailuresLeaveNoFile) {
     faults.error = EIO;
     {
         ScopedFileFaults scoped(faults);
-        EXPECT_FALSE(WriteNewFile(temp.Internal("n"), Bytes("new"), &error));
+        EXPECT_FALSE(WriteNewFile(temp.Internal("n"), AsBytes("new"), &error));
     }
     EXPECT_EQ(error.code, EIO);
-    EXPECT_EQ(Entries(temp.Path()), std::vector<std::string>{"old"});
-    EXPECT_TRUE(WriteNewFile(temp.Internal("n"), Bytes("new"), &error));
+    EXPECT_EQ(SortedNames(temp.Path()), std::vector<std::string>{"old"});
+    EXPECT_TRUE(WriteNewFile(temp.Internal("n"), AsBytes("new"), &error));
     EXPECT_EQ(temp.ReadFile("n"), "new");
 }
 

@@ -14,40 +14,30 @@
 namespace {
 
 using namespace sv2::platform;
+using sv2::testing::AsBytes;
+using sv2::testing::SortedNames;
 using sv2::testing::TempFolder;
 
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::vector<std::string> HostNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(FileIoTest, WriteThenReadBack) {
     TempFolder temp;
     temp.MakeFolders("Mods");
     const std::string content("line 1\r\n\0binary\xff", 15);
-    ASSERT_TRUE(WriteFileAtomically(temp.Internal("Mods") + u"\\New.INI", Bytes(content)));
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal("Mods") + u"\\New.INI", AsBytes(content)));
     EXPECT_EQ(temp.ReadFile("Mods/New.INI"), content);
     const auto read = ReadWholeFile(temp.Internal("Mods") + u"\\new.ini");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(std::string(read->begin(), read->end()), content);
-    EXPECT_EQ(HostNames(temp.Path() / "Mods"), std::vector<std::string>{"New.INI"}); // no temporary left
+    EXPECT_EQ(SortedNames(temp.Path() / "Mods"), std::vector<std::string>{"New.INI"}); // no temporary left
 }
 
 TEST(FileIoTest, ReplacesTheExistingFileOfAnyCase) {
     TempFolder temp;
     temp.WriteFile("weapon.ini", "old contents");
     ::chmod(temp.Host("weapon.ini").c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\Weapon.INI", Bytes("new")));
-    EXPECT_EQ(HostNames(temp.Path()), std::vector<std::string>{"weapon.ini"});
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\Weapon.INI", AsBytes("new")));
+    EXPECT_EQ(SortedNames(temp.Path()), std::vector<std::string>{"weapon.ini"});
     EXPECT_EQ(temp.ReadFile("weapon.ini"), "new");
     struct stat st {};
     ASSERT_EQ(::stat(temp.Host("weapon.ini").c_str(), &st), 0);
@@ -61,35 +51,35 @@ TEST(FileIoTest, FailedWritesLeaveTheOldFile) {
 
     // The producer fails half way.
     EXPECT_FALSE(WriteFileAtomically(target, [](AtomicFileWriter& w) {
-        EXPECT_TRUE(w.Write(Bytes("partial")));
+        EXPECT_TRUE(w.Write(AsBytes("partial")));
         return false;
     }));
     EXPECT_EQ(temp.ReadFile("W/Data.INI"), "precious");
-    EXPECT_EQ(HostNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
+    EXPECT_EQ(SortedNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
 
     // A writer dropped without Commit.
     {
         AtomicFileWriter writer;
         ASSERT_TRUE(writer.Open(target));
-        EXPECT_TRUE(writer.Write(Bytes("abandoned")));
+        EXPECT_TRUE(writer.Write(AsBytes("abandoned")));
         EXPECT_EQ(writer.Position(), 9u);
     }
     EXPECT_EQ(temp.ReadFile("W/Data.INI"), "precious");
-    EXPECT_EQ(HostNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
+    EXPECT_EQ(SortedNames(temp.Path() / "W"), std::vector<std::string>{"Data.INI"});
 
     // The target is a folder.
     temp.MakeFolders("W/Sub");
-    EXPECT_FALSE(WriteFileAtomically(temp.Internal("W") + u"\\Sub", Bytes("x")));
+    EXPECT_FALSE(WriteFileAtomically(temp.Internal("W") + u"\\Sub", AsBytes("x")));
     EXPECT_TRUE(fs::is_directory(temp.Path() / "W/Sub"));
 }
 
 TEST(FileIoTest, MissingFolderIsAFailure) {
     TempFolder temp;
-    EXPECT_FALSE(WriteFileAtomically(temp.Internal() + u"\\Missing\\X.INI", Bytes("x")));
+    EXPECT_FALSE(WriteFileAtomically(temp.Internal() + u"\\Missing\\X.INI", AsBytes("x")));
     EXPECT_FALSE(fs::exists(temp.Path() / "Missing"));
     AtomicFileWriter writer;
     EXPECT_FALSE(writer.Open(temp.Internal() + u"\\Missing\\X.INI"));
-    EXPECT_FALSE(writer.Write(Bytes("x")));
+    EXPECT_FALSE(writer.Write(AsBytes("x")));
     EXPECT_FALSE(writer.Commit());
 }
 
@@ -97,7 +87,7 @@ TEST(FileIoTest, WritesThroughALinkReplaceTheLinkedFile) {
     TempFolder temp;
     temp.WriteFile("real/Options.ini", "old");
     fs::create_symlink(temp.Path() / "real/Options.ini", temp.Path() / "link.ini");
-    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\link.ini", Bytes("new")));
+    ASSERT_TRUE(WriteFileAtomically(temp.Internal() + u"\\link.ini", AsBytes("new")));
     EXPECT_TRUE(fs::is_symlink(temp.Path() / "link.ini"));
     EXPECT_EQ(temp.ReadFile("real/Options.ini"), "new");
 }

@@ -19,27 +19,17 @@
 namespace {
 
 using namespace sv2::platform;
+using sv2::testing::AsBytes;
 using sv2::testing::FinishesWithin;
 using sv2::testing::kHangSeconds;
+using sv2::testing::SortedNames;
 using sv2::testing::TempFolder;
 
 namespace fs = std::filesystem;
 
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 mode_t ModeOf(const fs::path& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Things that are not regular files, under names a game file could have. Reading any of them
@@ -65,7 +55,7 @@ TEST(HostileFileTest, ReadersRefuseWhatIsNotARegularFile) {
         {"a missing file", temp.Internal("none.ini"), "cannot be read: no such file or folder"},
         {"a missing folder", temp.Internal("none\\x.ini"), "cannot be read: no such file or folder"},
     };
-    const std::vector<std::string> before = Names(temp.Path());
+    const std::vector<std::string> before = SortedNames(temp.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileError error;
@@ -82,7 +72,7 @@ TEST(HostileFileTest, ReadersRefuseWhatIsNotARegularFile) {
         EXPECT_EQ(size, -7);
         EXPECT_EQ(DescribeFileError(openError), c.message);
     }
-    EXPECT_EQ(Names(temp.Path()), before);
+    EXPECT_EQ(SortedNames(temp.Path()), before);
     EXPECT_TRUE(S_ISFIFO(ModeOf(temp.Path() / "WeaponData.dat")));
 }
 
@@ -131,16 +121,18 @@ TEST(HostileFileTest, WritersRefuseReadOnlyTargetsAndLeaveThem) {
     };
     const Writer writers[] = {
         {"WriteFileAtomically with bytes",
-         [](std::u16string_view path, FileError& e) { return WriteFileAtomically(path, Bytes("new"), &e); }},
+         [](std::u16string_view path, FileError& e) {
+             return WriteFileAtomically(path, AsBytes("new"), &e);
+         }},
         {"WriteFileAtomically with a producer",
          [](std::u16string_view path, FileError& e) {
              return WriteFileAtomically(
-                 path, [](AtomicFileWriter& w) { return w.Write(Bytes("new")); }, &e);
+                 path, [](AtomicFileWriter& w) { return w.Write(AsBytes("new")); }, &e);
          }},
         {"AtomicFileWriter",
          [](std::u16string_view path, FileError& e) {
              AtomicFileWriter writer;
-             const bool ok = writer.Open(path) && writer.Write(Bytes("new")) && writer.Commit();
+             const bool ok = writer.Open(path) && writer.Write(AsBytes("new")) && writer.Commit();
              e = writer.Error();
              return ok;
          }},
@@ -167,7 +159,7 @@ TEST(HostileFileTest, WritersRefuseReadOnlyTargetsAndLeaveThem) {
             EXPECT_EQ(ModeOf(temp.Path() / "Kept.ini") & 07777, mode);
             ::chmod(temp.Host("Kept.ini").c_str(), 0600);
             EXPECT_EQ(temp.ReadFile("Kept.ini"), "old");
-            EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"Kept.ini"}); // no temporary left
+            EXPECT_EQ(SortedNames(temp.Path()), std::vector<std::string>{"Kept.ini"}); // no temporary left
         }
         // Through a link the linked file's mode counts; a writable file is replaced as before.
         TempFolder temp;
@@ -203,13 +195,13 @@ TEST(HostileFileTest, WriteErrorsSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileError error;
-        EXPECT_FALSE(WriteFileAtomically(c.path, Bytes("x"), &error));
+        EXPECT_FALSE(WriteFileAtomically(c.path, AsBytes("x"), &error));
         EXPECT_EQ(DescribeFileError(error), c.message);
         const int fd = CreateFileForWriting(c.path, &error);
         EXPECT_EQ(fd, -1);
         EXPECT_EQ(error.kind, FileError::Kind::System);
     }
-    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"File", "Folder.ini"}));
+    EXPECT_EQ(SortedNames(temp.Path()), (std::vector<std::string>{"File", "Folder.ini"}));
     EXPECT_EQ(temp.ReadFile("File"), "a file, not a folder");
 
     // A folder the user may not write in; the superuser may write anywhere, so only for others.
@@ -217,7 +209,7 @@ TEST(HostileFileTest, WriteErrorsSayWhy) {
         temp.MakeFolders("Locked");
         fs::permissions(temp.Path() / "Locked", fs::perms::owner_read | fs::perms::owner_exec);
         FileError error;
-        EXPECT_FALSE(WriteFileAtomically(temp.Internal("Locked\\X.INI"), Bytes("x"), &error));
+        EXPECT_FALSE(WriteFileAtomically(temp.Internal("Locked\\X.INI"), AsBytes("x"), &error));
         EXPECT_EQ(DescribeFileError(error), "cannot be written: permission denied");
         fs::permissions(temp.Path() / "Locked", fs::perms::owner_all);
         EXPECT_TRUE(fs::is_empty(temp.Path() / "Locked"));
