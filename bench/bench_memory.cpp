@@ -15,6 +15,7 @@
 // is then the program's own blocks. The resident sizes are those of an allocator without that
 // cache; they differ from a normal run's by well under 100 KB.
 
+#include "ProcessMemory.h"
 #include "WeaponIniText.h"
 #include "files/Catalog.h"
 #include "files/CatalogBuilder.h"
@@ -22,7 +23,6 @@
 #include "ini/IniFile.h"
 #include "platform/HostPaths.h"
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,26 +46,6 @@ constexpr double kPeakLimit = 3.0;
 constexpr long kLeftOverLimitKb = 1024;
 constexpr long kHeapLeftLimit = 8192;
 
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-// Starts a new high-water mark at the current resident size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>(info.uordblks + info.hblkhd);
-}
-
 struct Case {
     const char* name;
     fs::path file;
@@ -88,14 +68,14 @@ bool Measure(const Case& c) {
         const double fileKb = static_cast<double>(fs::file_size(c.file)) / 1024.0;
         bool ok = true;
         for (int round = 1; round <= 3; ++round) {
-            const long heapBefore = HeapInUse();
-            const long rssBefore = StatusKb("VmRSS");
-            ResetPeak();
+            const long heapBefore = sv2::bench::HeapInUse();
+            const long rssBefore = sv2::bench::StatusKb("VmRSS");
+            sv2::bench::ResetPeak();
             long loadedKb = 0;
-            c.run([&] { loadedKb = StatusKb("VmRSS") - rssBefore; });
-            const long peakKb = StatusKb("VmHWM") - rssBefore;
-            const long afterKb = StatusKb("VmRSS") - rssBefore;
-            const long heapLeft = HeapInUse() - heapBefore;
+            c.run([&] { loadedKb = sv2::bench::StatusKb("VmRSS") - rssBefore; });
+            const long peakKb = sv2::bench::StatusKb("VmHWM") - rssBefore;
+            const long afterKb = sv2::bench::StatusKb("VmRSS") - rssBefore;
+            const long heapLeft = sv2::bench::HeapInUse() - heapBefore;
             const double peak = static_cast<double>(peakKb) / fileKb;
             const bool good = peak <= kPeakLimit && afterKb <= kLeftOverLimitKb && heapLeft <= kHeapLeftLimit;
             ok = ok && good;

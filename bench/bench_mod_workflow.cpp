@@ -7,6 +7,7 @@
 // next to the plain renames it makes; and the peak memory of the 100,000-weapon load against the
 // bytes of its files, and what is left of it once the workspace is destroyed.
 
+#include "ProcessMemory.h"
 #include "files/FileManager.h"
 #include "files/FolderUtils.h"
 #include "framework/SaveChangesPrompt.h"
@@ -27,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,21 +268,6 @@ void BM_LoadModWeapons100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModWeapons100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-long HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>(info.uordblks + info.hblkhd);
-}
-
 // The memory of loading the 100,000-weapon mod on the default pool, against the bytes of its
 // files: the resident size at its peak (the kernel's high-water mark, restarted just before the
 // load through /proc/self/clear_refs) over the resident size before, and, once the workspace is
@@ -311,16 +296,17 @@ void BM_LoadModWeapons100kMemory(benchmark::State& state) {
                 mods::LoadModWeapons(*warm, platform::ToInternalPath(LargeMod().savedGame.string()), u"");
             }
             malloc_trim(0);
-            const long heapBefore = HeapInUse();
-            const long rssBefore = StatusKb("VmRSS");
-            std::ofstream("/proc/self/clear_refs") << "5";
+            const long heapBefore = bench::HeapInUse();
+            const long rssBefore = bench::StatusKb("VmRSS");
+            bench::ResetPeak();
             auto ws = std::make_unique<mods::ModWorkspace>();
             FillStock(*ws, tree);
             mods::LoadModWeapons(*ws, platform::ToInternalPath(tree.savedGame.string()), u"");
-            const long peakKb = StatusKb("VmHWM") - rssBefore;
+            const long peakKb = bench::StatusKb("VmHWM") - rssBefore;
             ws.reset();
             malloc_trim(0);
-            const std::array<long, 3> result{peakKb, StatusKb("VmRSS") - rssBefore, HeapInUse() - heapBefore};
+            const std::array<long, 3> result{peakKb, bench::StatusKb("VmRSS") - rssBefore,
+                                             bench::HeapInUse() - heapBefore};
             const bool sent = ::write(channel[1], result.data(), sizeof result) == sizeof result;
             std::_Exit(sent ? 0 : 1);
         }
