@@ -48,15 +48,6 @@ namespace {
 
 using Kind = mods::ListChange::Kind;
 
-// The folder a file chooser opens in: the remembered folder when it can be entered, else the
-// current directory.
-std::u16string ChooserFolder(std::u16string_view remembered) {
-    std::u16string folder;
-    if (remembered.empty() || !files::ResolveFolder(remembered, folder))
-        files::GetCurrentFolder(folder, std::u16string::npos);
-    return folder;
-}
-
 // Control ids of the window's buttons, as the commands are known.
 constexpr int kNewButton = 1002;
 constexpr int kEditButton = 1005;
@@ -267,6 +258,13 @@ MainWindow::~MainWindow() {
     m_document.SetSaveProgress({});
     // The steps hold records and refer to the document: they go before the window's members.
     m_undo->clear();
+}
+
+std::u16string MainWindow::ChooserFolder(std::u16string_view remembered) {
+    std::u16string folder;
+    if (remembered.empty() || !files::ResolveFolder(remembered, folder))
+        files::GetCurrentFolder(folder, std::u16string::npos);
+    return folder;
 }
 
 QAction* MainWindow::AddCommand(const Command& command, QWidget* scope, const QString& shownKeys) {

@@ -136,6 +136,9 @@ private:
     // Makes the command's action, its first shortcut shown in the tooltip (or shownKeys), and
     // gives it to scope: the window, or a widget whose focus the shortcut needs.
     QAction* AddCommand(const Command& command, QWidget* scope, const QString& shownKeys = {});
+    // The folder a file chooser opens in: the remembered folder when it can be entered, else the
+    // current directory.
+    static std::u16string ChooserFolder(std::u16string_view remembered);
     void BuildActions();
     void BuildMenus();
     // The batch edit, CSV and problem commands (MainWindowTableCommands.cpp).

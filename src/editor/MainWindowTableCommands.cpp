@@ -33,9 +33,11 @@ const framework::FileFilter& CsvFileFilter() {
     return filter;
 }
 
-std::u16string FileNameOf(std::u16string_view path) {
-    const std::size_t sep = path.find_last_of(u"\\/");
-    return std::u16string(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
+// The name of a chosen file, without its folder.
+QString FileNameOf(std::u16string_view path) {
+    std::u16string name;
+    files::GetFileName(path, name, std::u16string::npos);
+    return toolkit::ToQString(name);
 }
 
 } // namespace
@@ -114,33 +116,28 @@ void MainWindow::ExportCsv() {
     std::u16string file =
         (m_document.SavedGameName().empty() ? std::u16string(u"Weapons") : m_document.SavedGameName()) +
         u".csv";
-    std::u16string folder = m_csvFolder;
-    if (folder.empty() || !files::ResolveFolder(m_csvFolder, folder))
-        files::GetCurrentFolder(folder, std::u16string::npos);
-    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this), folder, file, nullptr, CsvFileFilter(),
-                                     u"csv"))
+    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this), ChooserFolder(m_csvFolder), file, nullptr,
+                                     CsvFileFilter(), u"csv"))
         return;
     files::GetFolderPart(file, m_csvFolder);
     if (m_document.ExportCsv(file))
         statusBar()->showMessage((m_document.Count() == 1
                                       ? tr("Wrote 1 weapon to %1")
                                       : tr("Wrote %1 weapons to %2").arg(m_document.Count()))
-                                     .arg(toolkit::ToQString(FileNameOf(file))),
+                                     .arg(FileNameOf(file)),
                                  5000);
 }
 
 void MainWindow::ImportCsv() {
     std::u16string file;
-    std::u16string folder = m_csvFolder;
-    if (folder.empty() || !files::ResolveFolder(m_csvFolder, folder))
-        files::GetCurrentFolder(folder, std::u16string::npos);
-    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), folder, file, nullptr, CsvFileFilter()))
+    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), ChooserFolder(m_csvFolder), file, nullptr,
+                                     CsvFileFilter()))
         return;
     files::GetFolderPart(file, m_csvFolder);
     std::optional<std::string> text = m_document.ReadCsv(file);
     if (!text)
         return;
-    const QString name = toolkit::ToQString(FileNameOf(file));
+    const QString name = FileNameOf(file);
     CsvImportPreview preview(m_document.List(), std::move(*text), name, this);
     if (preview.exec() != QDialog::Accepted || !preview.CanApply())
         return;
