@@ -285,7 +285,7 @@ int RunEditor(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sky Vane 2 Weapons Editor"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     // Every window carries the icon, and the desktop matches the windows to the installed entry.
-    QApplication::setWindowIcon(EditorIcon());
+    InstallEditorIcon();
     QGuiApplication::setDesktopFileName(EditorDesktopName());
     toolkit::InstallEditorStyle();
     toolkit::HeldEnterFilter heldEnter;

@@ -1,5 +1,7 @@
 #include "editor/EditorIcon.h"
 
+#include <QApplication>
+
 namespace sv2::editor {
 
 QIcon EditorIcon() {
@@ -7,6 +9,11 @@ QIcon EditorIcon() {
     for (int size : {16, 32, 64, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+void InstallEditorIcon() {
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(EditorIcon());
 }
 
 QString EditorDesktopName() {

@@ -116,7 +116,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     : QMainWindow(parent), m_document(document), m_model(document), m_filter(m_model),
       m_settingsFolder(std::move(settingsFolder)) {
     setWindowTitle(toolkit::ToQString(document.SavedGameName()) + QStringLiteral("[*]"));
-    setWindowIcon(EditorIcon());
+    InstallEditorIcon();
     document.SetOwner(static_cast<QWidget*>(this));
     m_undo = new QUndoStack(this);
 
