@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <string.h> // memrchr
+#include <utility>
 #include <vector>
 
 namespace sv2::ini {
@@ -209,18 +210,31 @@ IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std
     support::FileReader file;
     if (!file.Open(m_folder, name, source, &why))
         return LoadOutcome::Unreadable;
-    char16_t mark = 0;
-    const std::size_t first = file.Read(&mark, sizeof mark);
-    if (first == 0)
+    // The first read takes the whole of most files (a weapon's is a few kilobytes), byte order
+    // mark and all: one read a file is what a load of thousands of them pays for.
+    std::vector<char> buffer(std::min<std::size_t>(std::max<std::size_t>(file.Size(), 16), kAnsiChunk));
+    std::size_t held = 0;
+    while (held < sizeof(char16_t)) {
+        const std::size_t got = file.Read(buffer.data() + held, buffer.size() - held);
+        if (got == 0)
+            break;
+        held += got;
+    }
+    if (held == 0)
         return LoadOutcome::Empty;
+    char16_t mark = 0;
+    if (held >= sizeof mark)
+        std::memcpy(&mark, buffer.data(), sizeof mark);
     LoadContext ctx;
     ctx.fileName = name;
-    if (first == sizeof mark && mark == 0xFEFF) {
+    if (mark == 0xFEFF) {
         // UTF-16 LE with its byte order mark: the text is read into a block of the pool and used
         // where it was read.
-        const std::size_t room = file.Size() + 2;
+        const std::size_t room = std::max(file.Size(), held) + 2;
         platform::MemoryBlock block(room);
-        std::size_t bytes = 0;
+        std::size_t bytes = held - sizeof mark;
+        std::memcpy(block.data(), buffer.data() + sizeof mark, bytes);
+        buffer = {};
         while (std::size_t got = file.Read(block.data() + bytes, room - bytes))
             bytes += got;
         const auto* units = reinterpret_cast<const char16_t*>(block.data());
@@ -231,11 +245,11 @@ IniFile::LoadOutcome IniFile::LoadFile(std::u16string_view name, std::vector<std
         // converted into the pool as they are found; one unit per byte always suffices. The bytes
         // pass through a small buffer, whole lines at a time, so no copy of the file is held.
         m_pool.Reserve(file.Size() + 2);
-        std::vector<char> buffer(std::min<std::size_t>(std::max<std::size_t>(file.Size(), 16), kAnsiChunk));
-        std::memcpy(buffer.data(), &mark, first);
-        std::size_t held = first;
+        // The bytes of the first read are at the start of the buffer already.
+        std::size_t firstRead = std::exchange(held, 0);
         for (bool atEnd = false; !atEnd;) {
-            const std::size_t got = file.Read(buffer.data() + held, buffer.size() - held);
+            const std::size_t got = firstRead != 0 ? std::exchange(firstRead, 0)
+                                                   : file.Read(buffer.data() + held, buffer.size() - held);
             atEnd = got == 0;
             held += got;
             const char* begin = buffer.data();
