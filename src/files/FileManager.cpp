@@ -126,12 +126,23 @@ void fmgFileManagerClass::CloseRecord(std::unique_ptr<OpenFile> record) {
 }
 
 void fmgFileManagerClass::Close(int handle) {
-    const Lock lock(m_lock);
-    const auto it = m_handles.find(handle);
-    if (it == m_handles.end())
-        return;
-    std::unique_ptr<OpenFile> record = std::move(it->second);
-    m_handles.erase(it);
+    std::unique_ptr<OpenFile> record;
+    {
+        const Lock lock(m_lock);
+        const auto it = m_handles.find(handle);
+        if (it == m_handles.end())
+            return;
+        record = std::move(it->second);
+        m_handles.erase(it);
+        // A catalog entry is closed under the lock: its catalog's state is shared.
+        if (record->catalog) {
+            CloseRecord(std::move(record));
+            return;
+        }
+    }
+    // A disk file's descriptor is its own and out of the handle list already: closing it, a
+    // system call, does not hold up readers on other threads. (Its number, the handle, is not
+    // given out again before the close.)
     CloseRecord(std::move(record));
 }
 

@@ -39,9 +39,10 @@ namespace sv2::files {
 // changed, so a reader may name its folder explicitly (OpenIn) and readers on several threads do
 // not move each other's files.
 //
-// Every operation runs under one re-entrant lock, except the reading of a disk file's bytes: each
-// open disk file has its own descriptor, read by the one reader that opened it and closed only by
-// it, so readers on several threads read their files at once.
+// Every operation runs under one re-entrant lock, except the system calls on disk files: opening
+// and probing them (the settings they need are copied under the lock), reading their bytes and
+// closing them. Each open disk file has its own descriptor, read by the one reader that opened it
+// and closed only by it, so readers on several threads open and read their files at once.
 class fmgFileManagerClass final : public fmgIFileManagerClass, public framework::IServiceLifecycle {
 public:
     fmgFileManagerClass();
@@ -126,8 +127,10 @@ private:
         std::unique_ptr<CatalogEntryHandle> entry; // catalog files
     };
 
-    // A disk file for reading, a relative name taken in folder; why receives the refusal that
-    // matters to the user (a missing name in the cache folder is not one).
+    // A disk file for reading, a relative name taken in folder (empty: the manager's current
+    // folder); why receives the refusal that matters to the user (a missing name in the cache
+    // folder is not one). It takes the lock only to copy the settings, never across the system
+    // calls.
     int OpenFromDisk(std::u16string_view folder, std::u16string_view name, std::int64_t* size,
                      platform::FileError& why);
     // Open with a relative name taken in folder. It takes the lock itself, but never across the

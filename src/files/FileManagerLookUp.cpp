@@ -72,9 +72,16 @@ int OpenOnDisk(const DiskLookUp& disk, std::u16string_view folder, std::u16strin
 
 int fmgFileManagerClass::OpenFromDisk(std::u16string_view folder, std::u16string_view name,
                                       std::int64_t* size, platform::FileError& why) {
-    const Lock lock(m_lock);
-    DiskLookUp disk{m_cacheEnabled != 0, m_cacheFolder, m_baseFolder, m_currentFolder};
-    return OpenOnDisk(disk, folder, name, size, why);
+    // The settings are copied under the lock and the system calls run without it, so that readers
+    // on several threads open their files at once.
+    DiskLookUp disk;
+    {
+        const Lock lock(m_lock);
+        disk = DiskLookUp{m_cacheEnabled != 0, m_cacheEnabled ? m_cacheFolder : std::u16string(),
+                          m_baseFolder, m_currentFolder};
+    }
+    return OpenOnDisk(disk, folder.empty() ? std::u16string_view(disk.currentFolder) : folder, name, size,
+                      why);
 }
 
 int fmgFileManagerClass::IndexOf(const Catalog* catalog) {
@@ -194,19 +201,16 @@ int fmgFileManagerClass::OpenWith(std::u16string_view folder, std::u16string_vie
     why = {};
     if (name.empty())
         return -1;
-    // The disk is asked without the lock (the settings it needs are copied), so that readers on
-    // several threads open their files at once; the handle list and the catalogs are kept under it.
-    DiskLookUp disk;
+    // The disk is asked without the lock (see OpenFromDisk); the handle list and the catalogs are
+    // kept under it.
     bool catalogsOnly = false;
     {
         const Lock lock(m_lock);
         catalogsOnly = m_catalogsOnly != 0;
-        disk = DiskLookUp{m_cacheEnabled != 0, m_cacheEnabled ? m_cacheFolder : std::u16string(),
-                          m_baseFolder, m_currentFolder};
     }
     if (!catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
-        const int fd = OpenOnDisk(disk, folder, name, &size, why);
+        const int fd = OpenFromDisk(folder, name, &size, why);
         if (fd >= 0) {
             const Lock lock(m_lock);
             return AddDiskHandle(fd, size);
@@ -252,10 +256,15 @@ int fmgFileManagerClass::OpenWith(std::u16string_view folder, std::u16string_vie
 int fmgFileManagerClass::ExistsOrSize(std::u16string_view name, int source, bool wantSize) {
     if (name.empty())
         return 0;
-    if (!m_catalogsOnly && source != kSourceCatalogsOnly) {
+    bool catalogsOnly = false;
+    {
+        const Lock lock(m_lock);
+        catalogsOnly = m_catalogsOnly != 0;
+    }
+    if (!catalogsOnly && source != kSourceCatalogsOnly) {
         std::int64_t size = -1;
         platform::FileError refused;
-        const int fd = OpenFromDisk(m_currentFolder, name, &size, refused);
+        const int fd = OpenFromDisk({}, name, &size, refused);
         if (fd >= 0) {
             if (!wantSize)
                 size = 1;
@@ -265,18 +274,17 @@ int fmgFileManagerClass::ExistsOrSize(std::u16string_view name, int source, bool
     }
     if (source == kSourceDiskOnly)
         return 0;
+    const Lock lock(m_lock);
     if (Catalog* catalog = FindCatalogFor(name))
         return wantSize ? catalog->EntrySize() : 1;
     return 0;
 }
 
 int fmgFileManagerClass::Exists(std::u16string_view name, int source) {
-    const Lock lock(m_lock);
     return ExistsOrSize(name, source, false);
 }
 
 int fmgFileManagerClass::GetSize(std::u16string_view name, int source) {
-    const Lock lock(m_lock);
     return ExistsOrSize(name, source, true);
 }
 
