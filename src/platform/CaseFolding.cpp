@@ -118,6 +118,10 @@ bool IsSpaceChar(char16_t c) {
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
+        // Equal units fold alike. Names compared while sorting a listing share long runs of them
+        // ("Generated 000001", "Generated 000002", ...), which then cost no folding.
+        if (a[i] == b[i])
+            continue;
         const char16_t ua = ToUpperChar(a[i]);
         const char16_t ub = ToUpperChar(b[i]);
         if (ua != ub)
