@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace sv2::weapons {
@@ -130,12 +131,26 @@ void WriteMotorEffectKeys(SectionWriter& out, const MotorPart& m) {
     out.Text(u"InFlightSoundName", m.InFlightSoundName);
 }
 
+// Guided missiles get the air-to-air bit from their guidance when read back, so only an unguided
+// one writes it.
+bool WritesFlag(const WeaponRecord& r, std::uint32_t bit) {
+    return bit != kFlagAirToAir || r.Type() != kTypeMissile || r.Guided().GuidanceType == 0;
+}
+
+void WriteFlags(SectionWriter& out, const WeaponRecord& r, std::span<const FlagKey> keys) {
+    for (const FlagKey& k : keys) {
+        if (WritesFlag(r, k.bit))
+            out.Flag(k.key, r.common.WeaponFlags, k.bit);
+    }
+}
+
+// The flag keys a type writes: a cruise missile reads a missile's but writes none of them.
+std::span<const FlagKey> FlagKeysWritten(std::int32_t type) {
+    return type == kTypeCruiseMissile ? std::span<const FlagKey>() : FlagKeysRead(type);
+}
+
 void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
-    const std::uint32_t flags = r.common.WeaponFlags;
-    out.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    out.Flag(u"Retarded", flags, kFlagRetarded);
-    out.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    out.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
+    WriteFlags(out, r, kBombFlagKeys);
     out.Text(u"EffectClassName", r.common.EffectClassName);
     out.Float(u"DragAreaMultiplier", DragAreaMultiplier(r.common));
     const GuidedPart& g = r.Guided();
@@ -146,18 +161,9 @@ void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
 }
 
 void WriteMissileKeys(SectionWriter& out, const WeaponRecord& r) {
-    const std::uint32_t flags = r.common.WeaponFlags;
     const GuidedPart& g = r.Guided();
     const MotorPart& m = r.Motor();
-    out.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    out.Flag(u"RocketPod", flags, kFlagRocketPod);
-    // Guided missiles get the air-to-air bit from their guidance when read back.
-    if (g.GuidanceType == 0)
-        out.Flag(u"AirToAir", flags, kFlagAirToAir);
-    out.Flag(u"Retarded", flags, kFlagRetarded);
-    out.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    out.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
-    out.Flag(u"HasGrowl", flags, kFlagHasGrowl);
+    WriteFlags(out, r, kMissileFlagKeys);
     out.Text(u"EffectClassName", r.common.EffectClassName);
     out.Float(u"ReleaseDelay", r.common.ReleaseDelay);
     WriteWarheadAndGuidanceKeys(out, g, u"CLmax");
@@ -211,7 +217,8 @@ void WriteCruiseMissileKeys(SectionWriter& out, const WeaponRecord& r) {
 
 void WriteRocketPodKeys(SectionWriter& out, const WeaponRecord& r) {
     const RocketPodRecord& p = r.rocketPod;
-    out.Flag(u"RailLaunched", p.common.WeaponFlags, kFlagRailLaunched);
+    const std::span<const FlagKey> flagKeys = kRocketPodFlagKeys;
+    WriteFlags(out, r, flagKeys.first(1));
     out.Text(u"RocketTypeName", p.RocketTypeName);
     out.Int(u"NumRockets", p.NumRockets);
     out.Float(u"ROF", p.ROF);
@@ -219,8 +226,7 @@ void WriteRocketPodKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Float(u"FireEffectTime", p.FireEffectTime);
     out.Text(u"FrontCoverNodeName", p.FrontCoverNodeName);
     out.Text(u"RearCoverNodeName", p.RearCoverNodeName);
-    out.Flag(u"ShowRockets", p.common.WeaponFlags, kFlagShowRockets);
-    out.Flag(u"MirrorOffset", p.common.WeaponFlags, kFlagMirrorOffset);
+    WriteFlags(out, r, flagKeys.subspan(1));
     out.Float(u"MaxFuelAmount", p.MaxFuelAmount);
     // A damaged binary record may claim more rockets than it has slots for.
     const int count = std::min<std::int32_t>(p.NumRockets, kMaxRockets);
@@ -288,7 +294,7 @@ void WriteFuelTankKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Bool(u"Asymmetrical", t.Asymmetrical != 0);
     if (t.Asymmetrical != 0)
         out.Text(u"RightModelName", t.RightModelName);
-    out.Flag(u"HideStationPylon", t.common.WeaponFlags, kFlagHideStationPylon);
+    WriteFlags(out, r, kFuelTankFlagKeys);
 }
 
 void WriteRackKeys(SectionWriter& out, const WeaponRecord& r) {
@@ -307,8 +313,7 @@ void WriteRackKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Bool(u"Asymmetrical", k.Asymmetrical != 0);
     if (k.Asymmetrical != 0)
         out.Text(u"RightModelName", k.RightModelName);
-    out.Flag(u"AttachAtZero", k.common.WeaponFlags, kFlagAttachAtZero);
-    out.Flag(u"HideStationPylon", k.common.WeaponFlags, kFlagHideStationPylon);
+    WriteFlags(out, r, kRackFlagKeys);
 }
 
 // Fills the document with one section per record, walking the list with its cursor (which ends
@@ -332,6 +337,15 @@ float DragAreaMultiplier(const CommonPart& c) {
     if (c.CrossSectionArea == 0.0f)
         return 1.0f;
     return c.DragArea / c.CrossSectionArea;
+}
+
+std::uint32_t WrittenFlagBits(const WeaponRecord& record) {
+    std::uint32_t bits = 0;
+    for (const FlagKey& k : FlagKeysWritten(record.Type())) {
+        if (WritesFlag(record, k.bit))
+            bits |= k.bit;
+    }
+    return bits;
 }
 
 bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRecord& record) {

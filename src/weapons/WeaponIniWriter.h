@@ -51,4 +51,7 @@ bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRe
 // retarded, else 1 (also 1 when it has no cross-section, where the quotient has no meaning).
 float DragAreaMultiplier(const CommonPart& common);
 
+// The bits of record's WeaponFlags its INI file has keys for.
+std::uint32_t WrittenFlagBits(const WeaponRecord& record);
+
 } // namespace sv2::weapons

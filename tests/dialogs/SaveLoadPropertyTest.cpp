@@ -9,6 +9,7 @@
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
 #include "mods/StockComparison.h"
+#include "weapons/IniCarriedForm.h"
 #include "weapons/RecordFields.h"
 #include "weapons/WeaponTables.h"
 
@@ -148,7 +149,9 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
     for (const weapons::WeaponRecord* loaded : base->list) {
         auto r = weapons::CopyRecord(*loaded);
         weapons::CommonPart& c = r->common;
-        c.WeaponFlags |= weapons::kFlagOptionalPart;
+        // Every flag bit the type neither writes nor derives, as a stock record may hold them.
+        c.WeaponFlags |= ~weapons::IniCarriedFlagBits(*r);
+        ASSERT_NE(c.WeaponFlags & weapons::kFlagOptionalPart, 0u);
         c.Exported = 0;
         c.ExportStartYear = 1999;
         c.ExportEndYear = 2001;
