@@ -117,14 +117,20 @@ DerivedFlags FlagsTheDerivedStepGives(const WeaponRecord& record) {
 }
 
 // The flags the file carries, as the reader and the derived step make them, and the drag,
-// stability, damping and value a load derives with them.
+// stability, damping and value a load derives with them. DragArea of a retarded weapon is carried
+// as the file carries it: the written multiplier's six decimals (a bomb's; every other type reads
+// the default) times the cross-section.
 void FlagsToCarriedForm(WeaponRecord& record) {
     CommonPart& c = record.common;
     const DerivedFlags derived = FlagsTheDerivedStepGives(record);
     const std::uint32_t flags = ((c.WeaponFlags & WrittenFlagBits(record)) | derived.set) & ~derived.cleared;
     const bool retarded = (flags & kFlagRetarded) != 0;
-    const float multiplier = retarded ? DragAreaMultiplier(c) : 1.0f;
-    const bool steered = ((flags ^ c.WeaponFlags) & kFlagsSteeringDerivedValues) != 0;
+    float multiplier = 1.0f;
+    if (retarded)
+        multiplier = record.Type() == kTypeBomb ? ini::FloatAsWritten(DragAreaMultiplier(c))
+                                                : kDefaultDragAreaMultiplier;
+    const bool steered = ((flags ^ c.WeaponFlags) & kFlagsSteeringDerivedValues) != 0 ||
+                         (retarded && !(c.CrossSectionArea * multiplier == c.DragArea));
     c.WeaponFlags = flags;
     if (!steered)
         return;

@@ -12,6 +12,8 @@ namespace sv2::weapons {
 //   binary record), a cruise missile's RailLaunched and Retarded, a store's every flag, a pod's,
 //   tank's or rack's Retarded and stabilization; with them the drag, stability, damping and
 //   value they steered (the bits the derived step sets or clears are as it leaves them);
+// - a retarded weapon's DragArea past what the written multiplier's six decimals give times the
+//   cross-section, and a retarded missile's multiplier (none is written; read as 8);
 // - a bomb's and a cruise missile's MinFreq and MaxFreq (never written; read as 1 and 20);
 // - a missile's sustainer values without the sustainer capability (its position is the booster's);
 // - rocket positions and rack attachments beyond the count (which is read clamped to the slots);

@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxIniText = 260;
 inline constexpr std::int32_t kMaxRockets = 32;
 inline constexpr std::int32_t kMaxRackWeapons = 6;
 
+// A retarded weapon whose file has no "DragAreaMultiplier" (every type but the bomb writes none)
+// reads back with this one.
+inline constexpr float kDefaultDragAreaMultiplier = 8.0f;
+
 // A boolean key that stands for one bit of WeaponFlags.
 struct FlagKey {
     std::u16string_view key;

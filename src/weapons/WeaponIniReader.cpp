@@ -317,7 +317,7 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
     c.CrossSectionArea = 1.0f;
     c.DragArea = 1.0f;
     if ((c.WeaponFlags & kFlagRetarded) != 0)
-        c.DragArea = in.Float(u"DragAreaMultiplier", 8.0f);
+        c.DragArea = in.Float(u"DragAreaMultiplier", kDefaultDragAreaMultiplier);
     DeriveCommon(r);
 }
 

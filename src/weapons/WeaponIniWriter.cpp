@@ -2,6 +2,7 @@
 
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
+#include "ini/IniText.h"
 #include "ini/IniValues.h"
 #include "weapons/NationList.h"
 #include "weapons/WeaponIniKeys.h"
@@ -9,6 +10,7 @@
 #include "weapons/WeaponTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <span>
 #include <string>
@@ -147,6 +149,13 @@ void WriteFlags(SectionWriter& out, const WeaponRecord& r, std::span<const FlagK
 // The flag keys a type writes: a cruise missile reads a missile's but writes none of them.
 std::span<const FlagKey> FlagKeysWritten(std::int32_t type) {
     return type == kTypeCruiseMissile ? std::span<const FlagKey>() : FlagKeysRead(type);
+}
+
+// A float as the reader takes it from the six decimals a value is written with.
+float AsWritten(double value) {
+    std::u16string text;
+    ini::AppendFloat(text, value);
+    return ini::ParseFloat(text);
 }
 
 void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
@@ -336,7 +345,28 @@ float DragAreaMultiplier(const CommonPart& c) {
     // instead of writing a division by zero.
     if (c.CrossSectionArea == 0.0f)
         return 1.0f;
-    return c.DragArea / c.CrossSectionArea;
+    const float ratio = c.DragArea / c.CrossSectionArea;
+    // The reader multiplies the cross-section by the six decimals written. Where the float has
+    // more digits than those (multipliers of about 4 to 16) or the quotient is a unit in the last
+    // place off, the ratio's text can come back as another DragArea, which would then be written
+    // as another text at the next save. The ratio stays whenever its text gives DragArea back;
+    // otherwise the nearest text that does is written, one step of six decimals, or of the float
+    // where that is coarser, at a time.
+    const auto givesBack = [&c](float multiplier) { return c.CrossSectionArea * multiplier == c.DragArea; };
+    if (givesBack(ini::FloatAsWritten(ratio)) || !std::isfinite(ratio))
+        return ratio;
+    const float magnitude = std::fabs(ratio);
+    const double step = std::max(
+        static_cast<double>(std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude),
+        1.0e-6);
+    for (int k = 1; k <= 4; ++k) {
+        for (const double direction : {1.0, -1.0}) {
+            const float multiplier = AsWritten(static_cast<double>(ratio) + direction * k * step);
+            if (givesBack(multiplier))
+                return multiplier;
+        }
+    }
+    return ratio;
 }
 
 std::uint32_t WrittenFlagBits(const WeaponRecord& record) {

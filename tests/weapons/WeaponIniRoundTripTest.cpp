@@ -3,6 +3,7 @@
 // the flag bits that come back are the carried form's to say, held to the files bit by bit here.
 
 #include "WeaponIniFixtures.h"
+#include "ini/IniValues.h"
 #include "weapons/DerivedValues.h"
 #include "weapons/IniCarriedForm.h"
 #include "weapons/WeaponIniKeys.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace {
 
 using namespace sv2::weapons;
+using sv2::weapons::testing::FileBytes;
 using sv2::weapons::testing::TempFolder;
 
 // Distinct values that survive the writer's "%f" (six decimals) exactly.
@@ -394,7 +397,7 @@ TEST_P(RoundTripTest, SingleFlagBitsComeBackAsTheCarriedFormSays) {
             common.Mass = 120.0f;
             common.Diameter = 0.375f;
             common.Length = 2.5f;
-            common.DragArea = 8.0f; // the multiplier for the derived step, the one a missile reads back
+            common.DragArea = 3.5f; // the multiplier, for the derived step
             common.WeaponFlags = 1u << shift;
             if (c.type == kTypeStore)
                 record->store.StoreType = c.storeCode;
@@ -431,6 +434,61 @@ TEST_P(RoundTripTest, SingleFlagBitsComeBackAsTheCarriedFormSays) {
                 EXPECT_EQ(want, got) << name;
         }
     }
+}
+
+// The list written into an INI list file and read back from it.
+WeaponList WrittenAndRead(WeaponList& list, const TempFolder& folder, const std::string& name) {
+    EXPECT_EQ(WriteWeaponList(folder.Internal(name + ".ini"), list, kWriteIniOnly), 1);
+    WeaponList read;
+    EXPECT_EQ(ReadWeaponList(read, folder.Internal(name + ".INI")), 1);
+    EXPECT_EQ(read.Count(), list.Count());
+    return read;
+}
+
+// A retarded bomb's DragArea goes into its file as six decimals of its ratio to the cross-section
+// and comes back as that times the cross-section. On cross-sections of 1e-6 to 1e3 (and damaged
+// ones) and ratios of 1e-3 to 1e9: a typed multiplier comes back as the DragArea it gave, and any
+// DragArea, once read, is written again as the same text and reads as itself.
+TEST(DragAreaMultiplierTest, ARetardedBombsDragAreaReadsBackAsWritten) {
+    std::mt19937 random{20261218};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr int kCount = 1500;
+    WeaponList made;
+    for (int trial = 0; trial < kCount; ++trial) {
+        auto record = NewRecord(kTypeBomb);
+        CommonPart& c = record->common;
+        c.WeaponFlags = kFlagRetarded;
+        const double area = std::pow(10.0, -6.0 + 9.0 * unit(random));
+        c.Diameter = sv2::ini::FloatAsWritten(static_cast<float>(std::sqrt(area / 0.7853982)));
+        // Half of 4 to 16, where six decimals hold fewer digits than the float and the quotient
+        // can round to another text. Typed, with six decimals, or (one in four) as a stock record
+        // may hold it.
+        const auto ratio = static_cast<float>(trial % 2 == 0 ? 4.0 + 12.0 * unit(random)
+                                                             : std::pow(10.0, -3.0 + 12.0 * unit(random)));
+        c.DragArea = trial % 4 == 3 ? ratio : sv2::ini::FloatAsWritten(ratio);
+        DeriveValues(*record);
+        // One in ten with a damaged cross-section: zero or negative.
+        if (trial % 10 == 1)
+            c.CrossSectionArea = trial % 20 == 1 ? 0.0f : -c.CrossSectionArea;
+        made.Append(std::move(record));
+    }
+    TempFolder folder;
+    WeaponList once = WrittenAndRead(made, folder, "Once");
+    WeaponList twice = WrittenAndRead(once, folder, "Twice");
+    EXPECT_EQ(FileBytes(folder.Host("Once.INI")), FileBytes(folder.Host("Twice.INI")));
+    int typedChanged = 0;
+    int dragAreaChanged = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const float typed = made.At(i).common.DragArea;
+        const float first = once.At(i).common.DragArea;
+        const float second = twice.At(i).common.DragArea;
+        if (i % 4 != 3 && i % 10 != 1 && first != typed && ++typedChanged <= 3)
+            ADD_FAILURE() << "typed " << typed << " read back as " << first;
+        if (second != first && ++dragAreaChanged <= 3)
+            ADD_FAILURE() << first << " read back as " << second;
+    }
+    EXPECT_EQ(typedChanged, 0);
+    EXPECT_EQ(dragAreaChanged, 0);
 }
 
 } // namespace
