@@ -1,8 +1,10 @@
 #include "weapons/IniCarriedForm.h"
 
 #include "ini/IniValues.h"
+#include "weapons/DerivedValues.h"
 #include "weapons/RecordFields.h"
 #include "weapons/WeaponIniKeys.h"
+#include "weapons/WeaponIniWriter.h"
 #include "weapons/WeaponTables.h"
 
 #include <algorithm>
@@ -93,7 +95,62 @@ void StoreToCarriedForm(StoreRecord& s) {
     }
 }
 
+// The bits of WeaponFlags that the common derived step and the weapon value read.
+constexpr std::uint32_t kFlagsSteeringDerivedValues =
+    kFlagRetarded | kFlagFinStabilized | kFlagSpinStabilized | kFlagReducedValue;
+
+// What the record's derived step does to its flags, found by running it: the bits it sets
+// whatever the record held, and those it clears.
+struct DerivedFlags {
+    std::uint32_t set = 0;
+    std::uint32_t cleared = 0;
+};
+
+DerivedFlags FlagsTheDerivedStepGives(const WeaponRecord& record) {
+    WeaponRecord none = record;
+    none.common.WeaponFlags = 0;
+    DeriveValues(none);
+    WeaponRecord all = record;
+    all.common.WeaponFlags = ~0u;
+    DeriveValues(all);
+    return {none.common.WeaponFlags, ~all.common.WeaponFlags};
+}
+
+// The flags the file carries, as the reader and the derived step make them, and the drag,
+// stability, damping and value a load derives with them. DragArea of a retarded weapon is carried
+// as the file carries it: the written multiplier's six decimals (a bomb's; every other type reads
+// the default) times the cross-section.
+void FlagsToCarriedForm(WeaponRecord& record) {
+    CommonPart& c = record.common;
+    const DerivedFlags derived = FlagsTheDerivedStepGives(record);
+    const std::uint32_t flags = ((c.WeaponFlags & WrittenFlagBits(record)) | derived.set) & ~derived.cleared;
+    const bool retarded = (flags & kFlagRetarded) != 0;
+    float multiplier = 1.0f;
+    if (retarded)
+        multiplier = record.Type() == kTypeBomb ? ini::FloatAsWritten(DragAreaMultiplier(c))
+                                                : kDefaultDragAreaMultiplier;
+    const bool steered = ((flags ^ c.WeaponFlags) & kFlagsSteeringDerivedValues) != 0 ||
+                         (retarded && !(c.CrossSectionArea * multiplier == c.DragArea));
+    c.WeaponFlags = flags;
+    if (!steered)
+        return;
+    // Readers leave the multiplier in DragArea for the derived step.
+    WeaponRecord loaded = record;
+    loaded.common.DragArea = multiplier;
+    DeriveValues(loaded);
+    c.CrossSectionArea = loaded.common.CrossSectionArea;
+    c.DragArea = loaded.common.DragArea;
+    c.StabilityFactor = loaded.common.StabilityFactor;
+    c.DampingFactor = loaded.common.DampingFactor;
+    c.WeaponValue = loaded.common.WeaponValue;
+}
+
 } // namespace
+
+std::uint32_t IniCarriedFlagBits(const WeaponRecord& record) {
+    const DerivedFlags derived = FlagsTheDerivedStepGives(record);
+    return WrittenFlagBits(record) | derived.set | derived.cleared;
+}
 
 bool FieldSameAsWritten(const WeaponRecord& a, const WeaponRecord& b, const FieldDescriptor& field) {
     const std::size_t width = FieldWidth(field);
@@ -128,7 +185,6 @@ void ToIniCarriedForm(WeaponRecord& record) {
                         (field->count - length) * sizeof(char16_t));
     }
     CommonPart& c = record.common;
-    c.WeaponFlags &= ~kFlagOptionalPart;
     c.Exported = c.Exported != 0 ? 1 : 0;
     if (c.Exported == 0) {
         Clear(c.ExportStartYear);
@@ -216,6 +272,7 @@ void ToIniCarriedForm(WeaponRecord& record) {
     default:
         break;
     }
+    FlagsToCarriedForm(record);
 }
 
 } // namespace sv2::weapons

@@ -67,4 +67,22 @@ std::int32_t StoreCodeFromIni(std::int32_t iniStoreType, std::int32_t dualMode) 
     return iniStoreType;
 }
 
+std::span<const FlagKey> FlagKeysRead(std::int32_t type) {
+    switch (type) {
+    case kTypeBomb:
+        return kBombFlagKeys;
+    case kTypeMissile:
+    case kTypeCruiseMissile:
+        return kMissileFlagKeys;
+    case kTypeRocketPod:
+        return kRocketPodFlagKeys;
+    case kTypeFuelTank:
+        return kFuelTankFlagKeys;
+    case kTypeRack:
+        return kRackFlagKeys;
+    default:
+        return {};
+    }
+}
+
 } // namespace sv2::weapons

@@ -60,6 +60,11 @@ public:
         if (Bool(key))
             flags |= bit;
     }
+    // The flag keys of the record's type.
+    void Flags(WeaponRecord& r) const {
+        for (const FlagKey& k : FlagKeysRead(r.Type()))
+            Flag(k.key, r.common.WeaponFlags, k.bit);
+    }
     [[nodiscard]] bool Has(std::u16string_view key) const { return m_doc.HasKey(m_section, key) != 0; }
 
 private:
@@ -104,11 +109,7 @@ void ReadReleaseAnimationId(const SectionReader& in, GuidedPart& g) {
 // Returns the "Streamlined" choice of the drag defaults.
 bool ReadBombKeys(const SectionReader& in, WeaponRecord& r) {
     const bool streamlined = in.Bool(u"Streamlined");
-    std::uint32_t& flags = r.common.WeaponFlags;
-    in.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    in.Flag(u"Retarded", flags, kFlagRetarded);
-    in.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    in.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
+    in.Flags(r);
     GuidedPart& g = r.Guided();
     ReadWarheadKeys(in, g);
     ReadGuidanceKeys(in, g);
@@ -122,14 +123,7 @@ bool ReadBombKeys(const SectionReader& in, WeaponRecord& r) {
 
 // Shared by missiles and cruise missiles; runs the missile's derived step before "Streamlined".
 bool ReadMissileKeys(const SectionReader& in, WeaponRecord& r) {
-    std::uint32_t& flags = r.common.WeaponFlags;
-    in.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    in.Flag(u"RocketPod", flags, kFlagRocketPod);
-    in.Flag(u"AirToAir", flags, kFlagAirToAir);
-    in.Flag(u"Retarded", flags, kFlagRetarded);
-    in.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    in.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
-    in.Flag(u"HasGrowl", flags, kFlagHasGrowl);
+    in.Flags(r);
     r.common.ReleaseDelay = in.Float(u"ReleaseDelay");
 
     GuidedPart& g = r.Guided();
@@ -197,7 +191,7 @@ std::int32_t ClampCount(std::int32_t value, std::int32_t slots) {
 
 void ReadRocketPodKeys(const SectionReader& in, WeaponRecord& r) {
     RocketPodRecord& p = r.rocketPod;
-    in.Flag(u"RailLaunched", p.common.WeaponFlags, kFlagRailLaunched);
+    in.Flags(r);
     in.Text(u"RocketTypeName", p.RocketTypeName);
     p.NumRockets = ClampCount(in.Int(u"NumRockets"), 32);
     p.ROF = in.Float(u"ROF");
@@ -205,8 +199,6 @@ void ReadRocketPodKeys(const SectionReader& in, WeaponRecord& r) {
     p.FireEffectTime = in.Float(u"FireEffectTime");
     in.Text(u"FrontCoverNodeName", p.FrontCoverNodeName);
     in.Text(u"RearCoverNodeName", p.RearCoverNodeName);
-    in.Flag(u"ShowRockets", p.common.WeaponFlags, kFlagShowRockets);
-    in.Flag(u"MirrorOffset", p.common.WeaponFlags, kFlagMirrorOffset);
     p.MaxFuelAmount = in.Float(u"MaxFuelAmount");
     for (std::int32_t i = 0; i < p.NumRockets; ++i)
         p.RocketPosition[i] = in.Vector(RocketPositionKey(i + 1));
@@ -271,7 +263,7 @@ void ReadFuelTankKeys(const SectionReader& in, WeaponRecord& r) {
     t.Asymmetrical = in.Bool(u"Asymmetrical") ? 1 : 0;
     if (t.Asymmetrical != 0)
         in.Text(u"RightModelName", t.RightModelName);
-    in.Flag(u"HideStationPylon", t.common.WeaponFlags, kFlagHideStationPylon);
+    in.Flags(r);
     DeriveFuelTank(r);
 }
 
@@ -290,8 +282,7 @@ void ReadRackKeys(const SectionReader& in, WeaponRecord& r) {
     k.Asymmetrical = in.Bool(u"Asymmetrical") ? 1 : 0;
     if (k.Asymmetrical != 0)
         in.Text(u"RightModelName", k.RightModelName);
-    in.Flag(u"AttachAtZero", k.common.WeaponFlags, kFlagAttachAtZero);
-    in.Flag(u"HideStationPylon", k.common.WeaponFlags, kFlagHideStationPylon);
+    in.Flags(r);
     DeriveRack(r);
 }
 
@@ -326,7 +317,7 @@ void ReadCommonKeys(const SectionReader& in, WeaponRecord& r, bool streamlined) 
     c.CrossSectionArea = 1.0f;
     c.DragArea = 1.0f;
     if ((c.WeaponFlags & kFlagRetarded) != 0)
-        c.DragArea = in.Float(u"DragAreaMultiplier", 8.0f);
+        c.DragArea = in.Float(u"DragAreaMultiplier", kDefaultDragAreaMultiplier);
     DeriveCommon(r);
 }
 

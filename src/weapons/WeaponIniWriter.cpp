@@ -2,6 +2,7 @@
 
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
+#include "ini/IniText.h"
 #include "ini/IniValues.h"
 #include "weapons/NationList.h"
 #include "weapons/WeaponIniKeys.h"
@@ -9,7 +10,9 @@
 #include "weapons/WeaponTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace sv2::weapons {
@@ -130,12 +133,33 @@ void WriteMotorEffectKeys(SectionWriter& out, const MotorPart& m) {
     out.Text(u"InFlightSoundName", m.InFlightSoundName);
 }
 
+// Guided missiles get the air-to-air bit from their guidance when read back, so only an unguided
+// one writes it.
+bool WritesFlag(const WeaponRecord& r, std::uint32_t bit) {
+    return bit != kFlagAirToAir || r.Type() != kTypeMissile || r.Guided().GuidanceType == 0;
+}
+
+void WriteFlags(SectionWriter& out, const WeaponRecord& r, std::span<const FlagKey> keys) {
+    for (const FlagKey& k : keys) {
+        if (WritesFlag(r, k.bit))
+            out.Flag(k.key, r.common.WeaponFlags, k.bit);
+    }
+}
+
+// The flag keys a type writes: a cruise missile reads a missile's but writes none of them.
+std::span<const FlagKey> FlagKeysWritten(std::int32_t type) {
+    return type == kTypeCruiseMissile ? std::span<const FlagKey>() : FlagKeysRead(type);
+}
+
+// A float as the reader takes it from the six decimals a value is written with.
+float AsWritten(double value) {
+    std::u16string text;
+    ini::AppendFloat(text, value);
+    return ini::ParseFloat(text);
+}
+
 void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
-    const std::uint32_t flags = r.common.WeaponFlags;
-    out.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    out.Flag(u"Retarded", flags, kFlagRetarded);
-    out.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    out.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
+    WriteFlags(out, r, kBombFlagKeys);
     out.Text(u"EffectClassName", r.common.EffectClassName);
     out.Float(u"DragAreaMultiplier", DragAreaMultiplier(r.common));
     const GuidedPart& g = r.Guided();
@@ -146,18 +170,9 @@ void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
 }
 
 void WriteMissileKeys(SectionWriter& out, const WeaponRecord& r) {
-    const std::uint32_t flags = r.common.WeaponFlags;
     const GuidedPart& g = r.Guided();
     const MotorPart& m = r.Motor();
-    out.Flag(u"RailLaunched", flags, kFlagRailLaunched);
-    out.Flag(u"RocketPod", flags, kFlagRocketPod);
-    // Guided missiles get the air-to-air bit from their guidance when read back.
-    if (g.GuidanceType == 0)
-        out.Flag(u"AirToAir", flags, kFlagAirToAir);
-    out.Flag(u"Retarded", flags, kFlagRetarded);
-    out.Flag(u"FinStabilized", flags, kFlagFinStabilized);
-    out.Flag(u"SpinStabilized", flags, kFlagSpinStabilized);
-    out.Flag(u"HasGrowl", flags, kFlagHasGrowl);
+    WriteFlags(out, r, kMissileFlagKeys);
     out.Text(u"EffectClassName", r.common.EffectClassName);
     out.Float(u"ReleaseDelay", r.common.ReleaseDelay);
     WriteWarheadAndGuidanceKeys(out, g, u"CLmax");
@@ -211,7 +226,8 @@ void WriteCruiseMissileKeys(SectionWriter& out, const WeaponRecord& r) {
 
 void WriteRocketPodKeys(SectionWriter& out, const WeaponRecord& r) {
     const RocketPodRecord& p = r.rocketPod;
-    out.Flag(u"RailLaunched", p.common.WeaponFlags, kFlagRailLaunched);
+    const std::span<const FlagKey> flagKeys = kRocketPodFlagKeys;
+    WriteFlags(out, r, flagKeys.first(1));
     out.Text(u"RocketTypeName", p.RocketTypeName);
     out.Int(u"NumRockets", p.NumRockets);
     out.Float(u"ROF", p.ROF);
@@ -219,8 +235,7 @@ void WriteRocketPodKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Float(u"FireEffectTime", p.FireEffectTime);
     out.Text(u"FrontCoverNodeName", p.FrontCoverNodeName);
     out.Text(u"RearCoverNodeName", p.RearCoverNodeName);
-    out.Flag(u"ShowRockets", p.common.WeaponFlags, kFlagShowRockets);
-    out.Flag(u"MirrorOffset", p.common.WeaponFlags, kFlagMirrorOffset);
+    WriteFlags(out, r, flagKeys.subspan(1));
     out.Float(u"MaxFuelAmount", p.MaxFuelAmount);
     // A damaged binary record may claim more rockets than it has slots for.
     const int count = std::min<std::int32_t>(p.NumRockets, kMaxRockets);
@@ -288,7 +303,7 @@ void WriteFuelTankKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Bool(u"Asymmetrical", t.Asymmetrical != 0);
     if (t.Asymmetrical != 0)
         out.Text(u"RightModelName", t.RightModelName);
-    out.Flag(u"HideStationPylon", t.common.WeaponFlags, kFlagHideStationPylon);
+    WriteFlags(out, r, kFuelTankFlagKeys);
 }
 
 void WriteRackKeys(SectionWriter& out, const WeaponRecord& r) {
@@ -307,8 +322,7 @@ void WriteRackKeys(SectionWriter& out, const WeaponRecord& r) {
     out.Bool(u"Asymmetrical", k.Asymmetrical != 0);
     if (k.Asymmetrical != 0)
         out.Text(u"RightModelName", k.RightModelName);
-    out.Flag(u"AttachAtZero", k.common.WeaponFlags, kFlagAttachAtZero);
-    out.Flag(u"HideStationPylon", k.common.WeaponFlags, kFlagHideStationPylon);
+    WriteFlags(out, r, kRackFlagKeys);
 }
 
 // Fills the document with one section per record, walking the list with its cursor (which ends
@@ -331,7 +345,37 @@ float DragAreaMultiplier(const CommonPart& c) {
     // instead of writing a division by zero.
     if (c.CrossSectionArea == 0.0f)
         return 1.0f;
-    return c.DragArea / c.CrossSectionArea;
+    const float ratio = c.DragArea / c.CrossSectionArea;
+    // The reader multiplies the cross-section by the six decimals written. Where the float has
+    // more digits than those (multipliers of about 4 to 16) or the quotient is a unit in the last
+    // place off, the ratio's text can come back as another DragArea, which would then be written
+    // as another text at the next save. The ratio stays whenever its text gives DragArea back;
+    // otherwise the nearest text that does is written, one step of six decimals, or of the float
+    // where that is coarser, at a time.
+    const auto givesBack = [&c](float multiplier) { return c.CrossSectionArea * multiplier == c.DragArea; };
+    if (givesBack(ini::FloatAsWritten(ratio)) || !std::isfinite(ratio))
+        return ratio;
+    const float magnitude = std::fabs(ratio);
+    const double step = std::max(
+        static_cast<double>(std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude),
+        1.0e-6);
+    for (int k = 1; k <= 4; ++k) {
+        for (const double direction : {1.0, -1.0}) {
+            const float multiplier = AsWritten(static_cast<double>(ratio) + direction * k * step);
+            if (givesBack(multiplier))
+                return multiplier;
+        }
+    }
+    return ratio;
+}
+
+std::uint32_t WrittenFlagBits(const WeaponRecord& record) {
+    std::uint32_t bits = 0;
+    for (const FlagKey& k : FlagKeysWritten(record.Type())) {
+        if (WritesFlag(record, k.bit))
+            bits |= k.bit;
+    }
+    return bits;
 }
 
 bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRecord& record) {

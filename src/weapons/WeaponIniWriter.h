@@ -48,7 +48,11 @@ std::optional<std::vector<std::uint8_t>> WeaponIniFileBytes(WeaponList& list);
 bool WriteWeaponSection(ini::IniFile& doc, std::u16string_view section, WeaponRecord& record);
 
 // The "DragAreaMultiplier" a weapon is written with: DragArea / CrossSectionArea when it is
-// retarded, else 1 (also 1 when it has no cross-section, where the quotient has no meaning).
+// retarded, else 1 (also 1 when it has no cross-section, where the quotient has no meaning). When
+// the quotient's six decimals would not give DragArea back, the nearest six decimals that do.
 float DragAreaMultiplier(const CommonPart& common);
+
+// The bits of record's WeaponFlags its INI file has keys for.
+std::uint32_t WrittenFlagBits(const WeaponRecord& record);
 
 } // namespace sv2::weapons

@@ -6,10 +6,14 @@
 #include "dialogs/CommonControls.h"
 #include "dialogs/EditDialogs.h"
 #include "framework/SaveChangesPrompt.h"
+#include "ini/IniValues.h"
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
 #include "mods/StockComparison.h"
+#include "weapons/DerivedValues.h"
+#include "weapons/IniCarriedForm.h"
 #include "weapons/RecordFields.h"
+#include "weapons/WeaponIniWriter.h"
 #include "weapons/WeaponTables.h"
 
 #include <cmath>
@@ -148,7 +152,9 @@ TEST_F(SaveLoadPropertyTest, WhatNoIniFileCarriesDoesNotMakeAWeaponDiffer) {
     for (const weapons::WeaponRecord* loaded : base->list) {
         auto r = weapons::CopyRecord(*loaded);
         weapons::CommonPart& c = r->common;
-        c.WeaponFlags |= weapons::kFlagOptionalPart;
+        // Every flag bit the type neither writes nor derives, as a stock record may hold them.
+        c.WeaponFlags |= ~weapons::IniCarriedFlagBits(*r);
+        ASSERT_NE(c.WeaponFlags & weapons::kFlagOptionalPart, 0u);
         c.Exported = 0;
         c.ExportStartYear = 1999;
         c.ExportEndYear = 2001;
@@ -237,10 +243,6 @@ TEST_F(SaveLoadPropertyTest, AfterOneSaveAndReloadASecondSaveWritesNothing) {
                     record->bytes[field.offset + i] = static_cast<std::uint8_t>(random());
             }
             record->common.WeaponDataType = type;
-            // Not retarded: a retarded weapon's DragArea goes into the file as its ratio to the
-            // cross-section, six decimals of it, and comes back multiplied; for the ratios random
-            // bytes make (up to 1e38) that product is not the same float twice over.
-            record->common.WeaponFlags &= ~weapons::kFlagRetarded;
             weapons::SetFieldText(record->common.TypeName,
                                   u"R" + std::u16string(1, static_cast<char16_t>(u'a' + type)) +
                                       std::u16string(1, static_cast<char16_t>(u'a' + trial)));
@@ -265,6 +267,95 @@ TEST_F(SaveLoadPropertyTest, AfterOneSaveAndReloadASecondSaveWritesNothing) {
         ASSERT_NE(back, nullptr);
         for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*r, *back))
             ADD_FAILURE() << "not stable after a second round trip: " << field->name;
+    }
+}
+
+// A number as typed with six decimals, read as the reader reads it.
+float TypedSixDecimals(double value) {
+    return ini::FloatAsWritten(static_cast<float>(value));
+}
+
+// A retarded weapon's DragArea goes into its file as the ratio to the cross-section, six decimals
+// of it, and comes back multiplied by the cross-section. With huge ratios and tiny or damaged
+// cross-sections that product rounds, yet the weapon is what it was: typed values compare equal
+// after a save and a load, and once loaded a weapon saves to the same text and loads as itself.
+TEST_F(SaveLoadPropertyTest, ARetardedWeaponsDragAreaSurvivesEverySave) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    struct Made {
+        std::unique_ptr<weapons::WeaponRecord> record;
+        bool typed; // as the dialog makes it, with a cross-section its diameter gives
+    };
+    std::vector<Made> made;
+    // Bombs write their multiplier; a missile's file carries none and it reads back as the default.
+    for (const std::int32_t type : {weapons::kTypeBomb, weapons::kTypeMissile}) {
+        for (int trial = 0; trial < 80; ++trial) {
+            auto r = weapons::NewRecord(type);
+            const std::string name = "D" + std::to_string(type) + "_" + std::to_string(trial);
+            weapons::SetFieldText(r->common.TypeName, std::u16string(name.begin(), name.end()));
+            weapons::CommonPart& c = r->common;
+            c.WeaponFlags |= weapons::kFlagRetarded;
+            c.Mass = 250.0f;
+            c.Length = 3.5f;
+            // A cross-section of 1e-6 to 1e3 through the diameter that gives it, and a multiplier
+            // of 1e7 to 1e9 or of 4 to 8 (where the six decimals hold fewer digits than the float
+            // and the quotient can round to another text), both typed.
+            const double area = std::pow(10.0, -6.0 + 9.0 * unit(random));
+            c.Diameter = TypedSixDecimals(std::sqrt(area / 0.7853982));
+            const double ratio =
+                trial % 2 == 0 ? 4.0 + 4.0 * unit(random) : std::pow(10.0, 7.0 + 2.0 * unit(random));
+            c.DragArea = TypedSixDecimals(ratio);
+            weapons::DeriveValues(*r);
+            bool typed = true;
+            // A damaged stock record: a cross-section its diameter does not give, negative or
+            // zero, or a DragArea no typed multiplier gives.
+            if (trial % 10 == 1) {
+                constexpr float kOdd[] = {0.0f, -1.0e-6f, -0.5f, -750.0f, 3.0e-5f};
+                c.CrossSectionArea = kOdd[(trial / 10) % std::size(kOdd)];
+                typed = false;
+            } else if (trial % 10 == 3) {
+                c.DragArea = static_cast<float>(c.DragArea * (1.0 + unit(random) * 1.0e-3));
+                typed = false;
+            }
+            made.push_back({std::move(r), typed});
+        }
+    }
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> records;
+    for (const Made& m : made)
+        records.push_back(weapons::CopyRecord(*m.record));
+    const auto loaded = SaveAndLoad(records);
+    ASSERT_EQ(loaded->list.Count(), static_cast<int>(made.size()));
+    for (const Made& m : made) {
+        if (!m.typed)
+            continue;
+        const std::u16string_view name = weapons::FieldText(m.record->common.TypeName);
+        const weapons::WeaponRecord* back = Named(loaded->mod, name);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(mods::StockComparison::Same(*m.record, *back))
+            << std::string(name.begin(), name.end()) << ": " << m.record->common.DragArea << " came back as "
+            << back->common.DragArea;
+    }
+    // Once loaded, a second save writes nothing, and a save of the loaded weapons writes the text
+    // they were loaded from and loads as them again.
+    for (const mods::SaveAction& action : mods::PlanModSave(*loaded).actions) {
+        EXPECT_NE(action.kind, mods::SaveAction::Kind::WriteWeapon)
+            << std::string(action.weaponName.begin(), action.weaponName.end());
+    }
+    std::vector<std::unique_ptr<weapons::WeaponRecord>> first;
+    for (const weapons::WeaponRecord* r : loaded->list)
+        first.push_back(weapons::CopyRecord(*r));
+    const auto second = SaveAndLoad(first);
+    for (const auto& r : first) {
+        const std::u16string_view name = weapons::FieldText(r->common.TypeName);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const weapons::WeaponRecord* back = Named(second->mod, name);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(mods::StockComparison::Same(*r, *back));
+        weapons::WeaponList once;
+        weapons::WeaponList twice;
+        once.Append(weapons::CopyRecord(*r));
+        twice.Append(weapons::CopyRecord(*back));
+        EXPECT_EQ(weapons::WeaponIniFileBytes(once), weapons::WeaponIniFileBytes(twice))
+            << r->common.DragArea << " came back as " << back->common.DragArea;
     }
 }
 

@@ -1,8 +1,11 @@
 // Record -> INI list file -> record, type by type: every field that has an INI key comes back.
-// The few differences the file format makes are listed in ExpectedAfterRoundTrip, in one place.
+// The few differences the file format makes are listed in ExpectedAfterRoundTrip, in one place;
+// the flag bits that come back are the carried form's to say, held to the files bit by bit here.
 
 #include "WeaponIniFixtures.h"
+#include "ini/IniValues.h"
 #include "weapons/DerivedValues.h"
+#include "weapons/IniCarriedForm.h"
 #include "weapons/WeaponIniKeys.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponIniWriter.h"
@@ -12,11 +15,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 using namespace sv2::weapons;
+using sv2::weapons::testing::FileBytes;
 using sv2::weapons::testing::TempFolder;
 
 // Distinct values that survive the writer's "%f" (six decimals) exactly.
@@ -246,25 +253,19 @@ void ClearFlags(WeaponRecord& r, std::uint32_t bits) {
 std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& original, const WeaponRecord& read) {
     auto expected = CopyRecord(original);
     WeaponRecord& e = *expected;
-    // The optional-part flag lives only in the binary list file.
-    ClearFlags(e, kFlagOptionalPart);
-    // Flags that have no key for the type are not written, so they do not come back.
+    // Flags that have no key for the type are not written, so they do not come back (the optional
+    // part flag, kept only in the binary list file, has none on any type). Which those are is the
+    // carried form's to say: SingleFlagBitsComeBackAsTheCarriedFormSays holds it to the files.
+    ClearFlags(e, ~IniCarriedFlagBits(e));
     switch (e.Type()) {
     case kTypeBomb:
-        ClearFlags(e, kFlagAirToAir | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
-                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
         // Bombs have no "MinFreq"/"MaxFreq" keys: the reader's defaults come back.
         e.Guided().MinFreq = 1.0f;
         e.Guided().MaxFreq = 20.0f;
         break;
-    case kTypeMissile:
-        ClearFlags(e, kFlagShowRockets | kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
-        break;
     case kTypeCruiseMissile:
-        // The cruise missile writes only "FinStabilized" of the flags, and neither the frequencies
-        // nor the countermeasure values nor "EODisplayFlags".
-        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagRetarded | kFlagHasGrowl |
-                          kFlagShowRockets | kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
+        // The cruise missile writes neither the frequencies nor the countermeasure values nor
+        // "EODisplayFlags".
         e.Guided().MinFreq = 1.0f;
         e.Guided().MaxFreq = 20.0f;
         e.Guided().EODisplayFlags = 0;
@@ -272,19 +273,11 @@ std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& origina
         e.Motor().NoiseRejection = 0.0f;
         break;
     case kTypeRocketPod:
-        ClearFlags(e, kFlagAirToAir | kFlagRocketPod | kFlagHasGrowl | kFlagHideStationPylon |
-                          kFlagAttachAtZero);
         // Only the first NumRockets positions are written.
         for (int i = e.rocketPod.NumRockets; i < kMaxRockets; ++i)
             e.rocketPod.RocketPosition[i] = {};
         break;
-    case kTypeGunPod:
-        ClearFlags(e, kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
-                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
-        break;
     case kTypeStore: {
-        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
-                          kFlagHideStationPylon | kFlagAttachAtZero | kFlagMirrorOffset);
         // Each store code writes only its own group of fields.
         StoreRecord& s = e.store;
         // The reader marks the seeker node's run-time slot unused, which the store's derived step
@@ -316,13 +309,7 @@ std::unique_ptr<WeaponRecord> ExpectedAfterRoundTrip(const WeaponRecord& origina
         }
         break;
     }
-    case kTypeFuelTank:
-        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
-                          kFlagAttachAtZero | kFlagMirrorOffset);
-        break;
     case kTypeRack:
-        ClearFlags(e, kFlagAirToAir | kFlagRailLaunched | kFlagRocketPod | kFlagShowRockets | kFlagHasGrowl |
-                          kFlagMirrorOffset);
         // Only the first NumWeapons attachments are written.
         for (int i = e.rack.NumWeapons; i < kMaxRackWeapons; ++i)
             e.rack.AttachmentPosition[i] = e.rack.AttachmentAngle[i] = {};
@@ -391,5 +378,117 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"ReconCamera", kTypeStore, 7}, RoundTripCase{"FuelTank", kTypeFuelTank, 0},
         RoundTripCase{"Rack", kTypeRack, 0}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.what); });
+
+// Each bit of WeaponFlags alone, on a weapon of each type whose derived values were computed
+// with it (as a stock record's are): written and read back, the flags and the drag, stability,
+// damping and value derived from them are what the carried form says, and the bits the carried
+// form keeps are the ones that come back.
+TEST_P(RoundTripTest, SingleFlagBitsComeBackAsTheCarriedFormSays) {
+    const RoundTripCase& c = GetParam();
+    // Unguided, then guided: a missile writes "AirToAir" only when unguided.
+    for (const std::int16_t guidance : {0, 5}) {
+        SCOPED_TRACE(::testing::Message() << "guidance " << guidance);
+        std::vector<std::unique_ptr<WeaponRecord>> records;
+        WeaponList list;
+        for (int shift = 0; shift < 32; ++shift) {
+            auto record = NewRecord(c.type);
+            CommonPart& common = record->common;
+            SetFieldText(common.TypeName, u"Bit" + std::u16string(1, static_cast<char16_t>(u'A' + shift)));
+            common.Mass = 120.0f;
+            common.Diameter = 0.375f;
+            common.Length = 2.5f;
+            common.DragArea = 3.5f; // the multiplier, for the derived step
+            common.WeaponFlags = 1u << shift;
+            if (c.type == kTypeStore)
+                record->store.StoreType = c.storeCode;
+            if (c.type == kTypeBomb || c.type == kTypeMissile || c.type == kTypeCruiseMissile) {
+                record->Guided().GuidanceType = guidance;
+                record->Guided().WarheadType = 1;
+                record->Guided().Explosives = 90.0f;
+            }
+            DeriveValues(*record);
+            list.Append(CopyRecord(*record));
+            records.push_back(std::move(record));
+        }
+        TempFolder folder;
+        ASSERT_EQ(WriteWeaponList(folder.Internal("Bits.ini"), list, kWriteIniOnly), 1);
+        WeaponList read;
+        ASSERT_EQ(ReadWeaponList(read, folder.Internal("Bits.INI")), 1);
+        ASSERT_EQ(read.Count(), 32);
+        for (int shift = 0; shift < 32; ++shift) {
+            SCOPED_TRACE(::testing::Message() << "bit 0x" << std::hex << (1u << shift));
+            const WeaponRecord& record = *records[static_cast<std::size_t>(shift)];
+            const CommonPart& back = read.At(shift).common;
+            WeaponRecord carried = record;
+            ToIniCarriedForm(carried);
+            const std::uint32_t kept = IniCarriedFlagBits(record);
+            EXPECT_EQ(back.WeaponFlags, carried.common.WeaponFlags);
+            EXPECT_EQ(back.WeaponFlags & ~kept, 0u);
+            EXPECT_EQ(back.WeaponFlags & kept, record.common.WeaponFlags & kept);
+            for (const auto& [name, want, got] :
+                 {std::tuple{"CrossSectionArea", carried.common.CrossSectionArea, back.CrossSectionArea},
+                  std::tuple{"DragArea", carried.common.DragArea, back.DragArea},
+                  std::tuple{"StabilityFactor", carried.common.StabilityFactor, back.StabilityFactor},
+                  std::tuple{"DampingFactor", carried.common.DampingFactor, back.DampingFactor},
+                  std::tuple{"WeaponValue", carried.common.WeaponValue, back.WeaponValue}})
+                EXPECT_EQ(want, got) << name;
+        }
+    }
+}
+
+// The list written into an INI list file and read back from it.
+WeaponList WrittenAndRead(WeaponList& list, const TempFolder& folder, const std::string& name) {
+    EXPECT_EQ(WriteWeaponList(folder.Internal(name + ".ini"), list, kWriteIniOnly), 1);
+    WeaponList read;
+    EXPECT_EQ(ReadWeaponList(read, folder.Internal(name + ".INI")), 1);
+    EXPECT_EQ(read.Count(), list.Count());
+    return read;
+}
+
+// A retarded bomb's DragArea goes into its file as six decimals of its ratio to the cross-section
+// and comes back as that times the cross-section. On cross-sections of 1e-6 to 1e3 (and damaged
+// ones) and ratios of 1e-3 to 1e9: a typed multiplier comes back as the DragArea it gave, and any
+// DragArea, once read, is written again as the same text and reads as itself.
+TEST(DragAreaMultiplierTest, ARetardedBombsDragAreaReadsBackAsWritten) {
+    std::mt19937 random{20261218};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr int kCount = 1500;
+    WeaponList made;
+    for (int trial = 0; trial < kCount; ++trial) {
+        auto record = NewRecord(kTypeBomb);
+        CommonPart& c = record->common;
+        c.WeaponFlags = kFlagRetarded;
+        const double area = std::pow(10.0, -6.0 + 9.0 * unit(random));
+        c.Diameter = sv2::ini::FloatAsWritten(static_cast<float>(std::sqrt(area / 0.7853982)));
+        // Half of 4 to 16, where six decimals hold fewer digits than the float and the quotient
+        // can round to another text. Typed, with six decimals, or (one in four) as a stock record
+        // may hold it.
+        const auto ratio = static_cast<float>(trial % 2 == 0 ? 4.0 + 12.0 * unit(random)
+                                                             : std::pow(10.0, -3.0 + 12.0 * unit(random)));
+        c.DragArea = trial % 4 == 3 ? ratio : sv2::ini::FloatAsWritten(ratio);
+        DeriveValues(*record);
+        // One in ten with a damaged cross-section: zero or negative.
+        if (trial % 10 == 1)
+            c.CrossSectionArea = trial % 20 == 1 ? 0.0f : -c.CrossSectionArea;
+        made.Append(std::move(record));
+    }
+    TempFolder folder;
+    WeaponList once = WrittenAndRead(made, folder, "Once");
+    WeaponList twice = WrittenAndRead(once, folder, "Twice");
+    EXPECT_EQ(FileBytes(folder.Host("Once.INI")), FileBytes(folder.Host("Twice.INI")));
+    int typedChanged = 0;
+    int dragAreaChanged = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const float typed = made.At(i).common.DragArea;
+        const float first = once.At(i).common.DragArea;
+        const float second = twice.At(i).common.DragArea;
+        if (i % 4 != 3 && i % 10 != 1 && first != typed && ++typedChanged <= 3)
+            ADD_FAILURE() << "typed " << typed << " read back as " << first;
+        if (second != first && ++dragAreaChanged <= 3)
+            ADD_FAILURE() << first << " read back as " << second;
+    }
+    EXPECT_EQ(typedChanged, 0);
+    EXPECT_EQ(dragAreaChanged, 0);
+}
 
 } // namespace
