@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace sv2::weapons {
@@ -106,7 +107,7 @@ struct DerivedFlags {
     std::uint32_t cleared = 0;
 };
 
-DerivedFlags FlagsTheDerivedStepGives(const WeaponRecord& record) {
+DerivedFlags RunTheDerivedStep(const WeaponRecord& record) {
     WeaponRecord none = record;
     none.common.WeaponFlags = 0;
     DeriveValues(none);
@@ -114,6 +115,24 @@ DerivedFlags FlagsTheDerivedStepGives(const WeaponRecord& record) {
     all.common.WeaponFlags = ~0u;
     DeriveValues(all);
     return {none.common.WeaponFlags, ~all.common.WeaponFlags};
+}
+
+// RunTheDerivedStep, run once for each kind of record a thread meets: the derived step's flags
+// follow the type and, for the guided types, the guidance type alone. Running the step twice on
+// copies of the record for every comparison cost the State column two thirds of its time. (A test
+// checks the kinds against the step run afresh.)
+DerivedFlags FlagsTheDerivedStepGives(const WeaponRecord& record) {
+    const std::int32_t type = record.Type();
+    const bool guided = type == kTypeBomb || type == kTypeMissile || type == kTypeCruiseMissile;
+    const std::uint64_t kind = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(type)) << 16) |
+                               (guided ? static_cast<std::uint16_t>(record.Guided().GuidanceType) : 0u);
+    thread_local std::unordered_map<std::uint64_t, DerivedFlags> kinds;
+    const auto found = kinds.find(kind);
+    if (found != kinds.end())
+        return found->second;
+    const DerivedFlags flags = RunTheDerivedStep(record);
+    kinds.emplace(kind, flags);
+    return flags;
 }
 
 // The flags the file carries, as the reader and the derived step make them, and the drag,

@@ -436,6 +436,34 @@ TEST_P(RoundTripTest, SingleFlagBitsComeBackAsTheCarriedFormSays) {
     }
 }
 
+// The flags the derived step gives are worked out once for each type and guidance type: records
+// of one such kind that differ everywhere else must get what the step, run on each of them, gives.
+TEST(IniCarriedFlagBitsTest, RecordsOfOneKindGetWhatTheDerivedStepGivesThem) {
+    std::mt19937 random{1218};
+    for (std::int32_t type = 0; type < kTypeCount; ++type) {
+        for (const std::int16_t guidance : {0, 1, 5, 9, 10, 12, -1, 300}) {
+            for (int trial = 0; trial < 6; ++trial) {
+                SCOPED_TRACE(::testing::Message()
+                             << "type " << type << ", guidance " << guidance << ", trial " << trial);
+                auto record = NewRecord(type);
+                for (std::size_t i = 0; i < RecordSize(type); ++i)
+                    record->bytes[i] = static_cast<std::uint8_t>(random());
+                record->common.WeaponDataType = type;
+                if (type == kTypeBomb || type == kTypeMissile || type == kTypeCruiseMissile)
+                    record->Guided().GuidanceType = guidance;
+                WeaponRecord none = *record;
+                none.common.WeaponFlags = 0;
+                DeriveValues(none);
+                WeaponRecord all = *record;
+                all.common.WeaponFlags = ~0u;
+                DeriveValues(all);
+                EXPECT_EQ(IniCarriedFlagBits(*record),
+                          WrittenFlagBits(*record) | none.common.WeaponFlags | ~all.common.WeaponFlags);
+            }
+        }
+    }
+}
+
 // The list written into an INI list file and read back from it.
 WeaponList WrittenAndRead(WeaponList& list, const TempFolder& folder, const std::string& name) {
     EXPECT_EQ(WriteWeaponList(folder.Internal(name + ".ini"), list, kWriteIniOnly), 1);
