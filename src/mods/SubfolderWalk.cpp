@@ -12,6 +12,7 @@ SubfolderWalk::SubfolderWalk(std::u16string_view folder) : m_folder(folder) {
     if (m_folder.empty())
         return;
     m_names = ListSubfolderNames(m_folder);
+    m_open = platform::OpenFolder::Open(m_folder);
     if (const auto self = platform::GetFolderIdentity(m_folder))
         m_visited.emplace(self->device, self->node);
 }
@@ -25,8 +26,14 @@ SubfolderWalk::Probe SubfolderWalk::ProbeSubfolder(std::u16string_view name) con
         return probe;
     }
     // One look tells both what the folder is and whether it can be entered: a walk probes every
-    // weapon folder of a mod.
-    const auto look = platform::LookAtFolder(probe.path);
+    // weapon folder of a mod. It goes through the open folder, one name deep; a name with a
+    // separator in it, or one not found that way, is looked for by its whole path, as the readers
+    // will open it.
+    std::optional<platform::FolderLook> look;
+    if (m_open && name.find_first_of(u"\\/") == std::u16string_view::npos && name != u"." && name != u"..")
+        look = m_open->LookAt(name);
+    if (!look)
+        look = platform::LookAtFolder(probe.path);
     if (!look)
         return probe;
     probe.identity = look->identity;

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ public:
 
 private:
     std::u16string m_folder;
+    std::optional<platform::OpenFolder> m_open; // m_folder, for looking at its subfolders
     std::vector<std::u16string> m_names;
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited; // device, node
 };

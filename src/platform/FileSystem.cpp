@@ -6,6 +6,7 @@
 #include "platform/TextEncoding.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace sv2::platform {
 
@@ -199,6 +201,45 @@ std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
         return true;
     });
     return look;
+}
+
+std::optional<OpenFolder> OpenFolder::Open(std::u16string_view path) {
+    int fd = -1;
+    OnHostPath(path, [&fd](const std::string& host) {
+        fd = ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0;
+    });
+    if (fd < 0)
+        return std::nullopt;
+    return OpenFolder(fd);
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<FolderLook> OpenFolder::LookAt(std::u16string_view name) const {
+    if (m_fd < 0 || name.empty())
+        return std::nullopt;
+    const std::string host = Utf16ToUtf8(name);
+    struct stat st {};
+    if (::fstatat(m_fd, host.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderLook{
+        FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+        ::faccessat(m_fd, host.c_str(), X_OK, 0) == 0};
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {

@@ -67,6 +67,27 @@ struct FolderLook {
 };
 std::optional<FolderLook> LookAtFolder(std::u16string_view path);
 
+// A folder held open to look at its entries by name. A look walks the one name, not the folder's
+// whole path again: a walk over a mod's weapon folders looks at thousands of them.
+class OpenFolder final {
+public:
+    // nullopt when path is not a folder that can be opened.
+    static std::optional<OpenFolder> Open(std::u16string_view path);
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    // LookAtFolder of the entry name (one name, as the folder's listing gives it, no separator):
+    // the same look, links followed. nullopt when there is no such folder.
+    [[nodiscard]] std::optional<FolderLook> LookAt(std::u16string_view name) const;
+
+private:
+    explicit OpenFolder(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
 // The entries of a folder, without "." and "..", in NTFS order: CompareNoCase (CaseFolding.h) of
 // the names, ties between names that differ only in case broken by plain code-unit order. This is
 // the order a Windows program sees, not the host's directory order. nullopt when the folder

@@ -162,6 +162,23 @@ TEST(FileSystemTest, LookAtFolderAgreesWithIdentityAndExistence) {
     EXPECT_EQ(LookAtFolder(base + u"link")->identity, LookAtFolder(base + u"Mk82")->identity);
     EXPECT_FALSE(LookAtFolder(base + u"W.INI"));
     EXPECT_TRUE(LookAtFolder(base + u"mk82")->enterable);
+
+    // Through the open folder, a name as the listing gives it is looked at as by its path; it
+    // is taken as written (the walk looks for other names by their paths).
+    const std::optional<OpenFolder> folder = OpenFolder::Open(base);
+    ASSERT_TRUE(folder);
+    for (const std::u16string name : {u"Mk82", u"Link", u"Closed", u"W.INI", u"None"}) {
+        SCOPED_TRACE(Utf16ToUtf8(name));
+        const std::optional<FolderLook> look = folder->LookAt(name);
+        const std::optional<FolderLook> byPath = LookAtFolder(base + name);
+        ASSERT_EQ(look.has_value(), byPath.has_value());
+        if (look) {
+            EXPECT_EQ(look->identity, byPath->identity);
+            EXPECT_EQ(look->enterable, byPath->enterable);
+        }
+    }
+    EXPECT_FALSE(folder->LookAt(u"MK82"));
+    EXPECT_FALSE(OpenFolder::Open(base + u"W.INI"));
     fs::permissions(temp.Path() / "Weapons/Closed", fs::perms::owner_all);
 }
 
