@@ -80,7 +80,7 @@ void AppendPadded(std::u16string& out, const Spec& spec, std::string_view prefix
 }
 
 void AppendInteger(std::u16string& out, const Spec& spec, const FormatArg& arg) {
-    std::string prefix;
+    std::string_view prefix; // always one of the literals below
     std::string digits;
     char buffer[80];
     const char c = static_cast<char>(spec.conversion);
@@ -135,7 +135,7 @@ void AppendInteger(std::u16string& out, const Spec& spec, const FormatArg& arg) 
 }
 
 bool AppendFloating(std::u16string& out, const Spec& spec, double v) {
-    std::string prefix;
+    std::string_view prefix; // always one of the literals below
     std::string body;
     const char c = static_cast<char>(spec.conversion);
     const bool upper = (c == 'F' || c == 'E' || c == 'G');
@@ -169,7 +169,7 @@ bool AppendFloating(std::u16string& out, const Spec& spec, double v) {
     if (spec.alt && precision == 0 && fmt != std::chars_format::general &&
         body.find('.') == std::string::npos) {
         const auto e = body.find('e');
-        body.insert(e == std::string::npos ? body.size() : e, ".");
+        body.insert(e == std::string::npos ? body.size() : e, 1, '.');
     }
     if (upper)
         std::transform(body.begin(), body.end(), body.begin(),
