@@ -185,8 +185,9 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
             preset.reset();
         } else {
             FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
-            chooser.CountInBackground(
-                [&selection](std::size_t row) { return selection.CountRowWeapons(row); });
+            chooser.CountInBackground([&selection](std::size_t row, std::stop_token stop) {
+                return selection.CountRowWeapons(row, stop);
+            });
             if (screenshots) {
                 Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
                 chosen = chooser.Chosen();

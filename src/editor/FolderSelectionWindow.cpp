@@ -99,7 +99,7 @@ FolderSelectionWindow::~FolderSelectionWindow() {
     StopCounting();
 }
 
-void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t)> count) {
+void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t, std::stop_token)> count) {
     StopCounting();
     if (m_notCounted.empty() || !count)
         return;
@@ -107,7 +107,9 @@ void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t)> co
         for (const std::size_t row : rows) {
             if (stop.stop_requested())
                 return;
-            const int n = count(row);
+            const int n = count(row, stop);
+            if (n == mods::kNotCounted)
+                return;
             // The list is the window's thread's: the number goes there as a queued call, which
             // is dropped with the window.
             QMetaObject::invokeMethod(
