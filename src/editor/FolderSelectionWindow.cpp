@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace sv2::editor {
 
 namespace {
@@ -103,6 +105,30 @@ void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t, std
     StopCounting();
     if (m_notCounted.empty() || !count)
         return;
+    if (m_painted)
+        StartCounting(std::move(count));
+    else
+        m_pendingCount = std::move(count);
+}
+
+void FolderSelectionWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued, so that the list and the buttons are painted and on screen before it starts; not
+    // at all when the window was closed meanwhile.
+    if (m_pendingCount)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pendingCount && isVisible())
+                    StartCounting(std::exchange(m_pendingCount, {}));
+            },
+            Qt::QueuedConnection);
+}
+
+void FolderSelectionWindow::StartCounting(std::function<int(std::size_t, std::stop_token)> count) {
     m_counter = std::jthread([this, count = std::move(count), rows = m_notCounted](std::stop_token stop) {
         for (const std::size_t row : rows) {
             if (stop.stop_requested())
@@ -119,6 +145,7 @@ void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t, std
 }
 
 void FolderSelectionWindow::StopCounting() {
+    m_pendingCount = {};
     if (m_counter.joinable()) {
         m_counter.request_stop();
         m_counter.join();

@@ -65,7 +65,8 @@ TEST(FolderSelectionWindowTest, WithNothingSkippedThereIsNoNote) {
 namespace {
 
 // Counts not known when the window opens show as an ellipsis and fill in from a thread of their
-// own; counts known already are kept, and stopping leaves the rest as they are.
+// own, started once the window has been painted (not before, so that the counting does not hold
+// the window up); counts known already are kept, and stopping leaves the rest as they are.
 TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     const std::vector<sv2::mods::SavedGameRow> rows = {
         {u"First", sv2::mods::kNotCounted, {}}, {u"Known", 7, {}}, {u"Third", sv2::mods::kNotCounted, {}}};
@@ -76,10 +77,16 @@ TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("7"));
 
     std::vector<std::size_t> asked;
-    window.CountInBackground([&asked](std::size_t row, std::stop_token) {
+    std::atomic<int> calls = 0;
+    window.CountInBackground([&asked, &calls](std::size_t row, std::stop_token) {
+        ++calls;
         asked.push_back(row);
         return static_cast<int>(row) * 100 + 1;
     });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(calls, 0) << "counted before the window was shown";
+    window.show();
     const QDeadlineTimer deadline(10000);
     while (list->topLevelItem(2)->text(1) != QStringLiteral("201") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -96,6 +103,7 @@ TEST(FolderSelectionWindowTest, StoppingInterruptsTheCountUnderWay) {
     const std::vector<sv2::mods::SavedGameRow> rows = {{u"Large", sv2::mods::kNotCounted, {}},
                                                        {u"Next", sv2::mods::kNotCounted, {}}};
     sv2::editor::FolderSelectionWindow window(rows);
+    window.show();
     std::atomic<bool> started = false;
     std::atomic<int> calls = 0;
     std::atomic<bool> sawStop = false;
@@ -109,8 +117,10 @@ TEST(FolderSelectionWindowTest, StoppingInterruptsTheCountUnderWay) {
         sawStop = stop.stop_requested();
         return sv2::mods::kNotCounted;
     });
-    while (!started)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const QDeadlineTimer deadline(10000);
+    while (!started && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(started);
     window.StopCounting();
     EXPECT_TRUE(sawStop);
     EXPECT_EQ(calls, 1);
