@@ -7,7 +7,7 @@
 // The demo installation's own saved games are timed too.
 //
 // Each repetition starts the empty window, then the editor, and takes the ratio of the pair, so a
-// machine that slows down for a while moves both; the median of nine pairs is the figure (the
+// machine that slows down for a while moves both; the median of fifteen pairs is the figure (the
 // machine is shared, and one slow run measures the other programs). The saved games are written
 // once by sv2-demo-install into startup-fixtures beside the build's bin folder and kept there.
 // Needs a display: ./dev bench runs this on Xvfb (xvfb-run), the programs with QT_QPA_PLATFORM=xcb.
@@ -37,6 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Pairs of runs per case: the median of fifteen ratios moves by a few hundredths between calls on
+// a shared machine, that of nine by up to a tenth.
+constexpr int kPairs = 15;
 
 // A run that takes longer than this is stuck (a message box waiting for a click, say).
 constexpr auto kRunLimit = std::chrono::seconds(60);
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("BM_FolderWindowStartup/") + fixture.name).c_str(),
                                      BM_FolderWindowStartup, &fixture)
             ->Iterations(1)
-            ->Repetitions(9)
+            ->Repetitions(kPairs)
             ->ReportAggregatesOnly(true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
