@@ -32,6 +32,7 @@
 #include "toolkit/HeldEnterFilter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUserPrompts.h"
+#include "toolkit/QuitWhenPainted.h"
 
 #include "ProgramVersion.h"
 
@@ -146,8 +147,10 @@ void GrabTableWindows(MainWindow& window, mods::WeaponDocument& document, const 
 
 // Runs the windows; screenshots, when given a folder, draws each and closes it unchanged.
 // savedGame, when given, is opened without the folder window; one that is not listed ends the run
-// with exit code 2 and the list of those that are.
-int RunWindows(const std::optional<QString>& screenshots, const std::optional<std::u16string>& savedGame) {
+// with exit code 2 and the list of those that are. quitWhenShown cancels the folder window as soon
+// as it is painted, which ends the run (the start-up benchmark times launch to first window).
+int RunWindows(const std::optional<QString>& screenshots, const std::optional<std::u16string>& savedGame,
+               bool quitWhenShown) {
     const std::u16string userFolder = framework::ResolveUserBaseFolder();
     mods::EnsureSavedGamesRoot(userFolder);
     mods::FolderSelection selection;
@@ -182,14 +185,18 @@ int RunWindows(const std::optional<QString>& screenshots, const std::optional<st
             preset.reset();
         } else {
             FolderSelectionWindow chooser(selection.Rows(), selection.SkippedSavedGames());
-            chooser.CountInBackground(
-                [&selection](std::size_t row) { return selection.CountRowWeapons(row); });
+            chooser.CountInBackground([&selection](std::size_t row, std::stop_token stop) {
+                return selection.CountRowWeapons(row, stop);
+            });
             if (screenshots) {
                 Grab(chooser, *screenshots, QStringLiteral("folder-selection"));
                 chosen = chooser.Chosen();
                 chooser.close();
-            } else if (chooser.exec() == QDialog::Accepted) {
-                chosen = chooser.Chosen();
+            } else {
+                if (quitWhenShown)
+                    toolkit::CloseAfterFirstPaint(chooser);
+                if (chooser.exec() == QDialog::Accepted)
+                    chosen = chooser.Chosen();
             }
             chooser.StopCounting(); // before the load, which must not run beside it
         }
@@ -308,7 +315,8 @@ int RunEditor(int argc, char** argv) {
     {
         toolkit::QtUserPrompts prompts;
         framework::ScopedUserPrompts scoped(&prompts);
-        result = RunWindows(screenshots, line.savedGame);
+        // Read here only: a bench switch, never set by a user's desktop (see QuitWhenPainted.h).
+        result = RunWindows(screenshots, line.savedGame, toolkit::QuitWhenShownRequested());
     }
     framework::StopServices(upper);
     return result;

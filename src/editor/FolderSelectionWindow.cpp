@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace sv2::editor {
 
 namespace {
@@ -99,15 +101,41 @@ FolderSelectionWindow::~FolderSelectionWindow() {
     StopCounting();
 }
 
-void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t)> count) {
+void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t, std::stop_token)> count) {
     StopCounting();
     if (m_notCounted.empty() || !count)
         return;
+    if (m_painted)
+        StartCounting(std::move(count));
+    else
+        m_pendingCount = std::move(count);
+}
+
+void FolderSelectionWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued, so that the list and the buttons are painted and on screen before it starts; not
+    // at all when the window was closed meanwhile.
+    if (m_pendingCount)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pendingCount && isVisible())
+                    StartCounting(std::exchange(m_pendingCount, {}));
+            },
+            Qt::QueuedConnection);
+}
+
+void FolderSelectionWindow::StartCounting(std::function<int(std::size_t, std::stop_token)> count) {
     m_counter = std::jthread([this, count = std::move(count), rows = m_notCounted](std::stop_token stop) {
         for (const std::size_t row : rows) {
             if (stop.stop_requested())
                 return;
-            const int n = count(row);
+            const int n = count(row, stop);
+            if (n == mods::kNotCounted)
+                return;
             // The list is the window's thread's: the number goes there as a queued call, which
             // is dropped with the window.
             QMetaObject::invokeMethod(
@@ -117,6 +145,7 @@ void FolderSelectionWindow::CountInBackground(std::function<int(std::size_t)> co
 }
 
 void FolderSelectionWindow::StopCounting() {
+    m_pendingCount = {};
     if (m_counter.joinable()) {
         m_counter.request_stop();
         m_counter.join();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +29,14 @@ public:
                                    QWidget* parent = nullptr);
     ~FolderSelectionWindow() override;
 
-    // Counts the rows not counted yet, in order, on a thread of their own: count(row) gives row's
-    // count and each number appears in the list as soon as it is known.
-    void CountInBackground(std::function<int(std::size_t)> count);
-    // Stops the counting (the count under way finishes first); the window's end does it too.
+    // Counts the rows not counted yet, in order, on a thread of their own: count(row, stop) gives
+    // row's count and each number appears in the list as soon as it is known. A count that sees
+    // stop requested may end early with kNotCounted; its row keeps its ellipsis. The counting
+    // starts once the window has been painted: on two processors its threads took the processor
+    // from the window's own start, and the list came up later.
+    void CountInBackground(std::function<int(std::size_t, std::stop_token)> count);
+    // Stops the counting and waits for the count under way, which is asked to stop too (a mod of
+    // thousands of weapons takes a noticeable while to count); the window's end does it too.
     void StopCounting();
 
     // The chosen saved game's folder name after OK; empty when none was selected.
@@ -40,12 +45,19 @@ public:
     // The note below the list naming the skipped folders; hidden when there are none.
     [[nodiscard]] QLabel* SkippedNote() const { return m_skippedNote; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void StartCounting(std::function<int(std::size_t, std::stop_token)> count);
     void ShowCount(std::size_t row, int count);
 
     QTreeWidget* m_list = nullptr;
     QLabel* m_skippedNote = nullptr;
     std::vector<std::size_t> m_notCounted;
+    bool m_painted = false;
+    // The counting asked for before the first paint, started after it.
+    std::function<int(std::size_t, std::stop_token)> m_pendingCount;
     std::jthread m_counter;
 };
 

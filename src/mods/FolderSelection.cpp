@@ -5,6 +5,8 @@
 #include "ini/IniFile.h"
 #include "mods/ModLoader.h"
 
+#include <utility>
+
 namespace sv2::mods {
 
 void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSources& sources,
@@ -31,13 +33,13 @@ void FolderSelection::Start(std::u16string_view userFolder, const GameFolderSour
     }
 }
 
-int FolderSelection::CountRowWeapons(std::size_t row) const {
+int FolderSelection::CountRowWeapons(std::size_t row, std::stop_token stop) const {
     if (row >= m_rows.size())
         return 0;
     if (m_rowCounts[row] == kNotCounted) {
         // A later count finds nothing left to settle: what the first one told is kept.
         std::u16string note;
-        m_rowCounts[row] = CountModWeapons(m_rows[row].modRoot, m_workspace.stock, 0, &note);
+        m_rowCounts[row] = CountModWeapons(m_rows[row].modRoot, m_workspace.stock, 0, &note, std::move(stop));
         if (!note.empty())
             m_rowRecoveryNotes[row] = std::move(note);
     }

@@ -5,6 +5,7 @@
 #include "mods/ModWorkspace.h"
 #include "mods/SavedGameListing.h"
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,9 @@ public:
     // once, then kept, so a folder window opened again after a cancelled load does not read every
     // mod again. It only reads the stock weapons and the disk, so a window may count on another
     // thread while it waits for the user; OpenSavedGame and Finish must not run meanwhile, nor
-    // two counts of the same row at once.
-    [[nodiscard]] int CountRowWeapons(std::size_t row) const;
+    // two counts of the same row at once. A count stopped through stop gives kNotCounted and is
+    // not kept: the next call counts the row again.
+    [[nodiscard]] int CountRowWeapons(std::size_t row, std::stop_token stop = {}) const;
 
     [[nodiscard]] const std::vector<SavedGameRow>& Rows() const { return m_rows; }
     // The saved-game folders the listing could not look into, each with why (see ListSavedGames).

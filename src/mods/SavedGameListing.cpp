@@ -65,7 +65,7 @@ struct CountSlot {
 } // namespace
 
 int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads,
-                    std::u16string* recoveryNote) {
+                    std::u16string* recoveryNote, std::stop_token stop) {
     if (threads == 0)
         threads = DefaultLoadThreads();
     int count = stock.Count();
@@ -94,7 +94,7 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
     SubfolderWalk walk(weaponsFolder);
     const std::vector<std::u16string>& names = walk.Names();
     std::vector<CountSlot> slots(names.size());
-    RunInOrder(
+    const bool probed = RunInOrder(
         names.size(), threads,
         [&](std::size_t i) {
             slots[i].safe = IsSafeWeaponFolderName(names[i]);
@@ -103,9 +103,11 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
         },
         [&](std::size_t i) {
             slots[i].entered = slots[i].safe && walk.Admit(slots[i].probe) == SubfolderWalk::Entry::Entered;
-            return true;
+            return !stop.stop_requested();
         });
-    RunInOrder(
+    if (!probed)
+        return kNotCounted;
+    const bool read = RunInOrder(
         names.size(), threads,
         [&](std::size_t i) {
             if (slots[i].entered)
@@ -120,9 +122,9 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
                     counted.Add(name, count);
                 }
             }
-            return true;
+            return !stop.stop_requested();
         });
-    return count;
+    return read ? count : kNotCounted;
 }
 
 std::vector<SavedGameRow> ListSavedGames(std::u16string_view savedGamesRoot,

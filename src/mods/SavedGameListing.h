@@ -2,6 +2,7 @@
 
 #include "mods/ModWorkspace.h"
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,17 +46,19 @@ std::u16string ReadModDirectory(ini::IniFile& options);
 // disk's spelling). Empty when neither is a folder.
 std::u16string ModRootFolder(std::u16string_view savedGameFolder, std::u16string_view directory);
 
+// A weapon count not counted yet (see ListSavedGames), or whose counting was stopped.
+inline constexpr int kNotCounted = -1;
+
 // The number of weapons a mod would show, counted in modRoot (a mod's root folder, an absolute
 // internal path): the mod's own WeaponData.dat (disk only) or else the stock list, plus every
 // weapon folder whose weapon reads and is not in that list. The folders are read on `threads`
 // threads as LoadModWeapons reads them (0: DefaultLoadThreads); the count is the same for any
 // number. No current directory changes. A save of the mod that was killed is settled first (see
-// SaveJournal.h); recoveryNote, when given, receives what was done.
+// SaveJournal.h); recoveryNote, when given, receives what was done. When stop is requested the
+// walk over the weapon folders ends after the folders under way and the count is kNotCounted: a
+// window that closes while a large mod is counted need not wait for the whole count.
 int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& stock, unsigned threads = 0,
-                    std::u16string* recoveryNote = nullptr);
-
-// A weapon count not counted yet (see ListSavedGames).
-inline constexpr int kNotCounted = -1;
+                    std::u16string* recoveryNote = nullptr, std::stop_token stop = {});
 
 // One row of the folder dialog.
 struct SavedGameRow {

@@ -129,15 +129,32 @@ sv2-demo-install)
     elif [ "$(ls "$folder/demo/user/Keldrake/Foxtrot Armada/Objects/Weapons" | wc -l)" -ne 3 ]; then
         fail "--weapons 3 demo: not three weapon folders"
     fi
-    for count in 0 x -1; do
+    for args in "--weapons 0" "--weapons x" "--weapons -1" "--weapons 2 --saved-games 0" \
+        "--weapons 2 --saved-games 1000" "--saved-games 2"; do
+        read -r -a words <<<"$args"
         runs=$((runs + 1))
         folder="$scratch/run$runs"
         mkdir "$folder"
         code=0
-        (cd "$folder" && HOME="$folder" TMPDIR="$folder" "$tool" --weapons "$count" demo >/dev/null 2>&1) || code=$?
-        [ "$code" -eq 2 ] || fail "--weapons $count demo: exit $code, expected 2"
-        [ -z "$(ls -A "$folder")" ] || fail "--weapons $count demo: wrote into the folder"
+        (cd "$folder" && HOME="$folder" TMPDIR="$folder" "$tool" "${words[@]}" demo >/dev/null 2>&1) || code=$?
+        [ "$code" -eq 2 ] || fail "$args demo: exit $code, expected 2"
+        [ -z "$(ls -A "$folder")" ] || fail "$args demo: wrote into the folder"
     done
+    # --saved-games M: M numbered saved games, each with the N generated weapon folders.
+    runs=$((runs + 1))
+    folder="$scratch/run$runs"
+    mkdir "$folder"
+    if ! (cd "$folder" && HOME="$folder" TMPDIR="$folder" "$tool" --saved-games 3 --weapons 2 demo >/dev/null 2>"$scratch/err"); then
+        fail "--saved-games 3 --weapons 2 demo: failed ($(head -c 300 "$scratch/err"))"
+    else
+        keldrake="$folder/demo/user/Keldrake"
+        [ ! -e "$keldrake/Foxtrot Armada" ] || fail "--saved-games 3: unnumbered Foxtrot Armada written"
+        for n in 01 02 03; do
+            [ "$(ls "$keldrake/Foxtrot Armada $n/Objects/Weapons" 2>/dev/null | wc -l)" -eq 2 ] ||
+                fail "--saved-games 3: Foxtrot Armada $n has not two weapon folders"
+        done
+        [ ! -e "$keldrake/Foxtrot Armada 04" ] || fail "--saved-games 3: a fourth saved game written"
+    fi
     ;;
 *)
     echo "unknown-options.sh: unknown tool kind $kind" >&2

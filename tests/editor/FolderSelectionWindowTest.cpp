@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+#include <thread>
+
 namespace {
 
 using namespace sv2;
@@ -60,7 +65,8 @@ TEST(FolderSelectionWindowTest, WithNothingSkippedThereIsNoNote) {
 namespace {
 
 // Counts not known when the window opens show as an ellipsis and fill in from a thread of their
-// own; counts known already are kept, and stopping leaves the rest as they are.
+// own, started once the window has been painted (not before, so that the counting does not hold
+// the window up); counts known already are kept, and stopping leaves the rest as they are.
 TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     const std::vector<sv2::mods::SavedGameRow> rows = {
         {u"First", sv2::mods::kNotCounted, {}}, {u"Known", 7, {}}, {u"Third", sv2::mods::kNotCounted, {}}};
@@ -71,10 +77,16 @@ TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("7"));
 
     std::vector<std::size_t> asked;
-    window.CountInBackground([&asked](std::size_t row) {
+    std::atomic<int> calls = 0;
+    window.CountInBackground([&asked, &calls](std::size_t row, std::stop_token) {
+        ++calls;
         asked.push_back(row);
         return static_cast<int>(row) * 100 + 1;
     });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(calls, 0) << "counted before the window was shown";
+    window.show();
     const QDeadlineTimer deadline(10000);
     while (list->topLevelItem(2)->text(1) != QStringLiteral("201") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -83,6 +95,38 @@ TEST(FolderSelectionWindowTest, CountsFillInInTheBackground) {
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("7"));
     EXPECT_EQ(list->topLevelItem(2)->text(1), QStringLiteral("201"));
     EXPECT_EQ(asked, (std::vector<std::size_t>{0, 2}));
+}
+
+// Stopping asks the count under way to stop, rather than waiting for it: a count that ends early
+// with kNotCounted leaves its row's ellipsis, and no later row is counted.
+TEST(FolderSelectionWindowTest, StoppingInterruptsTheCountUnderWay) {
+    const std::vector<sv2::mods::SavedGameRow> rows = {{u"Large", sv2::mods::kNotCounted, {}},
+                                                       {u"Next", sv2::mods::kNotCounted, {}}};
+    sv2::editor::FolderSelectionWindow window(rows);
+    window.show();
+    std::atomic<bool> started = false;
+    std::atomic<int> calls = 0;
+    std::atomic<bool> sawStop = false;
+    window.CountInBackground([&](std::size_t, std::stop_token stop) {
+        ++calls;
+        started = true;
+        // Far longer than the test takes when the stop arrives.
+        const QDeadlineTimer limit(20000);
+        while (!stop.stop_requested() && !limit.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawStop = stop.stop_requested();
+        return sv2::mods::kNotCounted;
+    });
+    const QDeadlineTimer deadline(10000);
+    while (!started && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(started);
+    window.StopCounting();
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(calls, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.List()->topLevelItem(0)->text(1), QString(QChar(0x2026)));
+    EXPECT_EQ(window.List()->topLevelItem(1)->text(1), QString(QChar(0x2026)));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "platform/FileSystem.h"
 #include "weapons/WeaponListFile.h"
 
+#include <stop_token>
+#include <string>
+
 namespace {
 
 using namespace sv2;
@@ -75,6 +78,32 @@ TEST_F(FolderSelectionTest, CountsCanBeLeftForLater) {
     EXPECT_EQ(selection.CountRowWeapons(0), 4);
     EXPECT_EQ(selection.CountRowWeapons(1), 3);
     EXPECT_EQ(selection.CountRowWeapons(2), 0);
+    selection.Finish();
+}
+
+// A count stopped on its way (the folder window closing) gives kNotCounted and is not kept: the
+// row is counted in full when asked again. A mod without weapon folders has no walk to stop.
+TEST_F(FolderSelectionTest, StoppedCountIsNotKept) {
+    MakeStock(3);
+    tree.WriteGameCatalog("game", StockPointers());
+    tree.WriteSavedGame(Saved("Listed"), "");
+    for (int i = 0; i < 3; ++i) {
+        const std::u16string name = u"Extra" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+        tree.WriteWeaponFolder(Saved("Listed") + "/Objects/Weapons", "Extra" + std::to_string(i),
+                               *MakeWeapon(i, name, 100.0f));
+    }
+    tree.WriteSavedGame(Saved("Plain"), "");
+    tmp.MakeFolders("user");
+
+    mods::FolderSelection selection;
+    selection.Start(tmp.Internal("user"), Sources(), false);
+    ASSERT_EQ(selection.Rows().size(), 2u);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(selection.CountRowWeapons(0, stopped.get_token()), mods::kNotCounted);
+    EXPECT_EQ(selection.CountRowWeapons(0), 6);
+    EXPECT_EQ(selection.CountRowWeapons(0, stopped.get_token()), 6) << "a finished count is kept";
+    EXPECT_EQ(selection.CountRowWeapons(1, stopped.get_token()), 3);
     selection.Finish();
 }
 

@@ -9,6 +9,10 @@
 //   sv2-demo-install --weapons N DIR
 //                                 the same, plus the saved game "Foxtrot Armada" whose mod has N
 //                                 weapon folders (a large mod for trying loads; 1..1000000)
+//   sv2-demo-install --weapons N --saved-games M DIR
+//                                 instead of Foxtrot Armada, M saved games "Foxtrot Armada 01", ...
+//                                 each with such a mod (a long folder list for timing the folder
+//                                 window; 1..999)
 //
 // Every weapon, value and name is invented.
 
@@ -370,7 +374,7 @@ bool WriteGeneratedWeapons(const fs::path& weaponsFolder, int count, const Weapo
     return true;
 }
 
-bool Generate(const fs::path& out, int generatedWeapons) {
+bool Generate(const fs::path& out, int generatedWeapons, int generatedGames) {
     const auto stock = StockWeapons();
     const fs::path game = out / "game";
     const fs::path keldrake = out / "user" / "Keldrake";
@@ -457,9 +461,14 @@ bool Generate(const fs::path& out, int generatedWeapons) {
     if (!WriteText(keldrake / "Echo Sandbox" / "Options.ini",
                    "[Mods]\r\nModsEnabled=TRUE\r\nEditors=SkyvaneTerrainTool\r\n"))
         return false;
-    // Foxtrot Armada: a large mod, when asked for.
-    if (generatedWeapons > 0) {
-        const fs::path root = keldrake / "Foxtrot Armada";
+    // Foxtrot Armada: a large mod, when asked for; numbered copies of it when several are.
+    for (int game = 1; generatedWeapons > 0 && game <= generatedGames; ++game) {
+        char name[32];
+        if (generatedGames == 1)
+            std::snprintf(name, sizeof name, "Foxtrot Armada");
+        else
+            std::snprintf(name, sizeof name, "Foxtrot Armada %02d", game);
+        const fs::path root = keldrake / name;
         if (!WriteText(root / "Options.ini", "[Mods]\r\nModsEnabled=TRUE\r\n") ||
             !WriteGeneratedWeapons(root / "Objects" / "Weapons", generatedWeapons, Named(stock, u"FB-250")))
             return false;
@@ -483,7 +492,8 @@ bool HasGame() {
 } // namespace
 
 int main(int argc, char** argv) {
-    constexpr const char* kUsage = "usage: sv2-demo-install --has-game | [--weapons N] DIR\n";
+    constexpr const char* kUsage =
+        "usage: sv2-demo-install --has-game | [--weapons N [--saved-games M]] DIR\n";
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
@@ -491,22 +501,38 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    // --weapons N: the number of generated weapon folders.
+    // --weapons N: the number of generated weapon folders; --saved-games M: how many saved games
+    // hold them.
     int generatedWeapons = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--weapons")
-            continue;
-        const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
-        int n = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > 1000000) {
-            std::fprintf(stderr, "sv2-demo-install: --weapons needs a number from 1 to 1000000\n%s", kUsage);
-            return 2;
+    int generatedGames = 1;
+    const auto takeNumber = [&args](const std::string& option, int most, int& into) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (args[i] != option)
+                continue;
+            const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+            int n = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > most)
+                return false;
+            into = n;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
         }
-        generatedWeapons = n;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        break;
+        return true;
+    };
+    if (!takeNumber("--weapons", 1000000, generatedWeapons)) {
+        std::fprintf(stderr, "sv2-demo-install: --weapons needs a number from 1 to 1000000\n%s", kUsage);
+        return 2;
+    }
+    const std::size_t before = args.size();
+    if (!takeNumber("--saved-games", 999, generatedGames)) {
+        std::fprintf(stderr, "sv2-demo-install: --saved-games needs a number from 1 to 999\n%s", kUsage);
+        return 2;
+    }
+    if (args.size() != before && generatedWeapons == 0) {
+        std::fprintf(stderr, "sv2-demo-install: --saved-games needs --weapons\n%s", kUsage);
+        return 2;
     }
     // Any other word that starts with '-' is a mistyped option, never the folder to write.
     for (const std::string& a : args) {
@@ -528,5 +554,5 @@ int main(int argc, char** argv) {
         return Fail("bad folder " + arg), 1;
     if (fs::exists(out / ".complete"))
         return 0;
-    return Generate(out, generatedWeapons) ? 0 : 1;
+    return Generate(out, generatedWeapons, generatedGames) ? 0 : 1;
 }
