@@ -56,6 +56,22 @@ protected:
         return nullptr;
     }
 
+    // The weapon of saved's name in the loaded mod, once it is checked to compare equal to saved
+    // with no field differing; null, a failure, when the load lost it.
+    static const weapons::WeaponRecord* CameBackSame(const weapons::WeaponRecord& saved,
+                                                     const weapons::WeaponArray& mod) {
+        const std::u16string_view name = weapons::FieldText(saved.common.TypeName);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const weapons::WeaponRecord* back = Named(mod, name);
+        EXPECT_NE(back, nullptr);
+        if (back == nullptr)
+            return nullptr;
+        EXPECT_TRUE(mods::StockComparison::Same(saved, *back));
+        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(saved, *back))
+            ADD_FAILURE() << "differs after the round trip: " << field->name;
+        return back;
+    }
+
     std::mt19937 random{20261216};
 };
 
@@ -123,15 +139,8 @@ TEST_F(SaveLoadPropertyTest, TypedValuesCompareEqualAfterASaveAndALoad) {
         }
     }
     const auto loaded = SaveAndLoad(made);
-    for (const auto& saved : made) {
-        const std::u16string_view name = weapons::FieldText(saved->common.TypeName);
-        SCOPED_TRACE(std::string(name.begin(), name.end()));
-        const weapons::WeaponRecord* back = Named(loaded->mod, name);
-        ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(mods::StockComparison::Same(*saved, *back));
-        for (const weapons::FieldDescriptor* field : mods::StockComparison::DifferingFields(*saved, *back))
-            ADD_FAILURE() << "differs after the round trip: " << field->name;
-    }
+    for (const auto& saved : made)
+        CameBackSame(*saved, loaded->mod);
 }
 
 // What no INI file carries, set to something else than a load gives: the weapon saves to the same
@@ -347,9 +356,9 @@ TEST_F(SaveLoadPropertyTest, ARetardedWeaponsDragAreaSurvivesEverySave) {
     for (const auto& r : first) {
         const std::u16string_view name = weapons::FieldText(r->common.TypeName);
         SCOPED_TRACE(std::string(name.begin(), name.end()));
-        const weapons::WeaponRecord* back = Named(second->mod, name);
-        ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(mods::StockComparison::Same(*r, *back));
+        const weapons::WeaponRecord* back = CameBackSame(*r, second->mod);
+        if (back == nullptr)
+            continue;
         weapons::WeaponList once;
         weapons::WeaponList twice;
         once.Append(weapons::CopyRecord(*r));
