@@ -110,17 +110,21 @@ void PrintText(const dialogs::EditDialog& dialog) {
     const dialogs::Enabling enabled = dialog.Enabled();
     std::printf("%s\n", platform::Utf16ToUtf8(dialog.Caption()).c_str());
     for (const dialogs::ControlSpec* spec : dialog.Template().Controls()) {
+        // Built by appending: GCC 12 wrongly warns (-Wrestrict) when an optimised build assigns a
+        // literal to a string or puts one before it.
         std::string value;
         if (spec->kind == dialogs::ControlKind::List) {
             const int index = dialog.Values().State(spec->id);
-            value = index >= 0 && static_cast<std::size_t>(index) < spec->entries.size()
-                        ? std::to_string(index) + " " +
-                              platform::Utf16ToUtf8(spec->entries[static_cast<std::size_t>(index)])
-                        : "-1 (none)";
+            if (index >= 0 && static_cast<std::size_t>(index) < spec->entries.size())
+                value.append(std::to_string(index))
+                    .append(" ")
+                    .append(platform::Utf16ToUtf8(spec->entries[static_cast<std::size_t>(index)]));
+            else
+                value.append("-1 (none)");
         } else if (spec->kind == dialogs::ControlKind::Check) {
-            value = dialog.Values().Checked(spec->id) ? "1" : "0";
+            value.push_back(dialog.Values().Checked(spec->id) ? '1' : '0');
         } else {
-            value = "\"" + platform::Utf16ToUtf8(dialog.Values().Text(spec->id)) + "\"";
+            value.append("\"").append(platform::Utf16ToUtf8(dialog.Values().Text(spec->id))).append("\"");
         }
         const std::u16string_view label = spec->label.empty() ? spec->rowLabel : spec->label;
         std::printf("%d\t%s\t%s%s\n", static_cast<int>(spec->id.number), platform::Utf16ToUtf8(label).c_str(),

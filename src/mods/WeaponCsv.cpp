@@ -269,8 +269,11 @@ struct Reader {
             weapons::FieldValue value;
             const weapons::ValueError error = weapons::ReadFieldValue(*field, *text, value);
             if (error != weapons::ValueError::None) {
+                // Appended piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal put
+                // before a string.
                 Error(rowLine, number, std::string(weapons::ValueErrorKind(error)),
-                      "\"" + std::string(cell) + "\": " + Narrow(weapons::ValueErrorMessage(error, *field)));
+                      std::string("\"").append(cell).append("\": ").append(
+                          Narrow(weapons::ValueErrorMessage(error, *field))));
                 continue;
             }
             if (weapons::FieldHoldsValue(base, *field, column.index, value))
