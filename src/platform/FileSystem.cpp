@@ -25,6 +25,10 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+FolderIdentity IdentityOf(const struct stat& st) {
+    return FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::string ParentOf(const std::string& host) {
     const std::size_t slash = host.find_last_of('/');
     if (slash == std::string::npos)
@@ -182,8 +186,7 @@ std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {
         struct stat st {};
         if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        identity =
-            FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        identity = IdentityOf(st);
         return true;
     });
     return identity;
@@ -195,9 +198,7 @@ std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
         struct stat st {};
         if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        look = FolderLook{
-            FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-            ::access(host.c_str(), X_OK) == 0};
+        look = FolderLook{IdentityOf(st), ::access(host.c_str(), X_OK) == 0};
         return true;
     });
     return look;
@@ -237,9 +238,7 @@ std::optional<FolderLook> OpenFolder::LookAt(std::u16string_view name) const {
     struct stat st {};
     if (::fstatat(m_fd, host.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
-    return FolderLook{
-        FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-        ::faccessat(m_fd, host.c_str(), X_OK, 0) == 0};
+    return FolderLook{IdentityOf(st), ::faccessat(m_fd, host.c_str(), X_OK, 0) == 0};
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {
