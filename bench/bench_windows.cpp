@@ -1,7 +1,9 @@
 // What a modder waits for on screen, offscreen and painted (QWidget::grab):
 //   - the main window's first paint on a loaded document of 10,000 and 100,000 weapons, next to
 //     formatting the row texts of every row once (the view formats only the rows it shows, so the
-//     first paint must stay within 1.5x of that, and far below it for big lists);
+//     first paint must stay within 1.5x of that, and far below it for big lists), and on an empty
+//     document: the window's own cost, menus, filter bar, buttons and panels, that rows add to;
+//   - a page of the list scrolled into view and painted;
 //   - opening each type's edit dialog, from template to painted widgets, next to an empty QDialog
 //     (goal: at most 20x), and next to the floor: as many plain widgets as the missile dialog
 //     holds, built, laid out and painted with none of the dialog's own work.
@@ -29,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -48,8 +52,10 @@ using namespace sv2;
 
 std::unique_ptr<weapons::WeaponRecord> MakeWeapon(int i) {
     auto r = weapons::NewRecord(i % 8);
-    const std::string name = "W" + std::to_string(i);
-    weapons::SetFieldText(r->common.TypeName, std::u16string(name.begin(), name.end()));
+    const std::string digits = std::to_string(i);
+    std::u16string name = u"W";
+    name.append(digits.begin(), digits.end());
+    weapons::SetFieldText(r->common.TypeName, name);
     r->common.Mass = static_cast<float>(i % 2000);
     r->common.StationClass = 1u << (i % 20);
     return r;
@@ -89,6 +95,27 @@ void BM_MainWindowFirstPaint(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         window.reset();
         document.reset();
+    }
+}
+
+// Scrolling a page down the list of 10,000 weapons: the rows the view then paints. What a modder
+// waits for at every Page Down; the delegate's text drawing is most of it.
+void BM_ScrollOnePage(benchmark::State& state) {
+    Loaded loaded(10000);
+    mods::WeaponDocument document(loaded.workspace, mods::EditorSettings{});
+    editor::MainWindow window(document, std::u16string());
+    window.show();
+    const QTableView* view = nullptr;
+    for (QTableView* table : window.findChildren<QTableView*>()) {
+        if (table->accessibleName() == QStringLiteral("Weapons"))
+            view = table;
+    }
+    QScrollBar* bar = view->verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        QPixmap painted = view->viewport()->grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
     }
 }
 
@@ -188,7 +215,8 @@ void BM_PlainWidgetsFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FormatEveryRow)->Arg(10000)->Arg(100000)->Apply(FastestOfFive);
-BENCHMARK(BM_MainWindowFirstPaint)->Arg(10000)->Arg(100000)->UseManualTime()->Apply(FastestOfFive);
+BENCHMARK(BM_MainWindowFirstPaint)->Arg(0)->Arg(10000)->Arg(100000)->UseManualTime()->Apply(FastestOfFive);
+BENCHMARK(BM_ScrollOnePage)->Apply(FastestOfFive);
 BENCHMARK(BM_EmptyDialog)->Apply(FastestOfFive);
 BENCHMARK(BM_PlainWidgetsFloor)->Apply(FastestOfFive);
 BENCHMARK(BM_OpenEditDialog)->DenseRange(0, 7)->Apply(FastestOfFive);
