@@ -41,13 +41,14 @@ void PlainRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (text.isEmpty())
         return;
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
-    const auto flags =
-        alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+    // Leading and trailing mirror in a right-to-left layout, as the painter's own text drawing does.
+    const Qt::Alignment flags = QStyle::visualAlignment(
+        painter->layoutDirection(),
+        alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = option.font;
     const QVariant fontRole = index.data(Qt::FontRole);
     if (fontRole.isValid())
         font = fontRole.value<QFont>().resolve(option.font);
-    const QFontMetrics metrics(font);
     QColor colour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     if (!selected) {
         if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid())
@@ -56,8 +57,22 @@ void PlainRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setFont(font);
     painter->setPen(colour);
-    painter->drawText(textRect, static_cast<int>(flags) | Qt::TextSingleLine,
-                      metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    // Drawn at a point where the rectangle form would put it: that form lays every cell out as a
+    // paragraph, line breaking and all, which was most of what a screenful of rows cost to paint.
+    const QFontMetricsF metrics(font);
+    QString shown = text;
+    qreal width = metrics.horizontalAdvance(text);
+    if (width > textRect.width()) {
+        shown = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+        width = metrics.horizontalAdvance(shown);
+    }
+    qreal x = textRect.left();
+    if (flags & Qt::AlignHCenter)
+        x += (textRect.width() - width) / 2;
+    else if (flags & Qt::AlignRight)
+        x = textRect.right() + 1 - width;
+    const qreal y = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
+    painter->drawText(QPointF(x, y), shown);
     painter->restore();
 }
 
