@@ -74,12 +74,16 @@ const framework::FileFilter& WeaponFileFilter() {
 }
 
 // The Data Type column shows one of a few fixed texts: it is made wide enough for the longest of
-// them in the user's font, so that "Cruise Missile" is never cut to "Cruise Mis...".
+// them in the user's font, in bold as changed and new rows show it, so that "Cruise Missile" is
+// never cut to "Cruise Mis...".
 int DataTypeColumnWidth(const QWidget& view) {
+    QFont bold = view.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     int widest = 0;
     for (std::int32_t type = 0; type < weapons::kTypeCount; ++type)
-        widest = std::max(
-            widest, view.fontMetrics().horizontalAdvance(toolkit::ToQString(weapons::WeaponTypeText(type))));
+        widest =
+            std::max(widest, metrics.horizontalAdvance(toolkit::ToQString(weapons::WeaponTypeText(type))));
     // The text margin the rows keep on each side, and a little air.
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     return std::max(weapons::kWeaponColumns[1].width, widest + 2 * margin + 6);

@@ -8,7 +8,9 @@
 #include "editor/SavePreviewWindow.h"
 #include "mods/ModLoader.h"
 #include "mods/WeaponDocument.h"
+#include "toolkit/QtText.h"
 #include "weapons/WeaponIniWriter.h"
+#include "weapons/WeaponRowText.h"
 #include "weapons/WeaponTables.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -29,6 +32,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -310,9 +314,16 @@ TEST_F(MainWindowTest, ColumnsHaveTheirHeadingsAndTheTitleTheSavedGame) {
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
     EXPECT_EQ(window->View()->columnWidth(0), 155);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Campaign[*]"));
-    // The longest type name fits its column, and the four columns fit the list at its first size.
-    EXPECT_GT(window->View()->columnWidth(1),
-              window->View()->fontMetrics().horizontalAdvance(QStringLiteral("Cruise Missile")));
+    // Every type name fits its column, in bold too as changed and new rows show it, and the
+    // columns fit the list at its first size.
+    QFont bold = window->View()->font();
+    bold.setBold(true);
+    const int margin = window->View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int room = window->View()->columnWidth(1) - 2 * margin;
+    for (std::int32_t type = 0; type < sv2::weapons::kTypeCount; ++type) {
+        const QString text = sv2::toolkit::ToQString(sv2::weapons::WeaponTypeText(type));
+        EXPECT_EQ(QFontMetrics(bold).elidedText(text, Qt::ElideRight, room), text);
+    }
     EXPECT_FALSE(window->View()->horizontalScrollBar()->isVisible());
 }
 
