@@ -26,7 +26,8 @@ using namespace sv2;
 
 std::unique_ptr<weapons::WeaponRecord> MakeWeapon(int i) {
     auto r = weapons::NewRecord(i % 8);
-    const std::string digits = "W" + std::to_string(i);
+    std::string digits = "W";
+    digits += std::to_string(i);
     weapons::SetFieldText(r->common.TypeName, std::u16string(digits.begin(), digits.end()));
     r->common.Mass = static_cast<float>(i);
     return r;
@@ -95,8 +96,11 @@ void BM_ReplaceRecord(benchmark::State& state) {
     }
 }
 
-// A list whose every weapon has a stock namesake (one in four changed, in its last byte, so the
-// comparison reads the whole record). A stock array holds at most 32,768 weapons, so the list's
+// A list whose every weapon has a stock namesake. One in four differs in its last byte, which no
+// weapon INI file carries as such (reserved bytes, or a float's digits past the six decimals the
+// writer prints): the comparison reads the whole record, then compares what a save would write,
+// and finds the weapon Stock. That is the slowest way to an answer, and the way of every mod
+// weapon loaded from its INI file that the modder left as it was. A stock array holds at most 32,768 weapons, so the list's
 // 100,000 rows are four rounds of 25,000 stock weapons.
 constexpr int kStockCount = 25000;
 struct AgainstStock {
@@ -137,6 +141,7 @@ void BM_StockStateOfEveryRow(benchmark::State& state) {
         for (const weapons::WeaponRecord* record : data.list)
             changed += comparison.StateOf(*record) == mods::StockState::Changed;
         benchmark::DoNotOptimize(changed);
+        state.counters["changed"] = changed;
     }
 }
 

@@ -29,8 +29,11 @@ using namespace sv2;
 
 std::unique_ptr<weapons::WeaponRecord> MakeWeapon(int i) {
     auto r = weapons::NewRecord(i % 8);
-    const std::string name = "W" + std::to_string(i);
-    const std::string full = "Weapon number " + std::to_string(i);
+    // Appended, not concatenated: GCC 12 warns a false -Wrestrict on the concatenation.
+    std::string name = "W";
+    name += std::to_string(i);
+    std::string full = "Weapon number ";
+    full += std::to_string(i);
     weapons::SetFieldText(r->common.TypeName, std::u16string(name.begin(), name.end()));
     weapons::SetFieldText(r->common.FullName, std::u16string(full.begin(), full.end()));
     r->common.Mass = static_cast<float>(i % 2000);
