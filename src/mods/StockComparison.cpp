@@ -4,7 +4,9 @@
 #include "weapons/IniCarriedForm.h"
 #include "weapons/WeaponArray.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace sv2::mods {
 
@@ -20,6 +22,19 @@ std::uint64_t NameHash(std::u16string_view name) {
         hash = (hash ^ folded) * 1099511628211ull;
     }
     return hash;
+}
+
+// The offset of the first byte that differs between the records' first size bytes; size when
+// none does. Compared a block at a time, as memcmp compares, then byte by byte in the block.
+std::size_t FirstDifference(const weapons::WeaponRecord& a, const weapons::WeaponRecord& b,
+                            std::size_t size) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    while (at + kBlock <= size && std::memcmp(a.bytes + at, b.bytes + at, kBlock) == 0)
+        at += kBlock;
+    while (at < size && a.bytes[at] == b.bytes[at])
+        ++at;
+    return at;
 }
 
 // The record as a save into a mod and a load give it back.
@@ -108,11 +123,18 @@ bool StockComparison::Same(const weapons::WeaponRecord& a, const weapons::Weapon
         return false;
     const weapons::WeaponRecord carriedA = CarriedForm(a);
     const weapons::WeaponRecord carriedB = CarriedForm(b);
-    if (weapons::RecordsEqual(carriedA, carriedB) == 1)
+    const std::size_t size = weapons::RecordSize(a.Type());
+    const std::size_t first = FirstDifference(carriedA, carriedB, size);
+    if (first == size)
         return true;
-    // The fields cover every byte of a record.
-    for (const weapons::FieldDescriptor& field : weapons::RecordFields(a.Type())) {
-        if (!weapons::FieldSameAsWritten(carriedA, carriedB, field))
+    // The fields cover every byte of a record, in order: those wholly before the first difference
+    // are equal, and the walk starts at the field that holds it.
+    const auto fields = weapons::RecordFields(a.Type());
+    const auto from = std::partition_point(fields.begin(), fields.end(), [first](const auto& field) {
+        return field.offset + weapons::FieldWidth(field) <= first;
+    });
+    for (auto field = from; field != fields.end(); ++field) {
+        if (!weapons::FieldSameAsWritten(carriedA, carriedB, *field))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "mods/StockComparison.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +48,56 @@ TEST(StockComparisonTest, StatesByNameIgnoringCaseAndTheFirstStockWeaponOfAName)
     EXPECT_EQ(fields[0]->name, "Mass");
     EXPECT_EQ(mods::StockStateText(StockState::Changed), u"Changed");
     EXPECT_EQ(mods::StockStateKey(StockState::New), "new");
+}
+
+// A difference a weapon INI file cannot carry (a float's digits past six decimals) does not end the
+// comparison: a real difference later in the record still counts, and one in the middle of a
+// field (the third letter of a name) counts as that field's.
+TEST(StockComparisonTest, LooksOnPastADifferenceTheFileCannotCarry) {
+    weapons::WeaponArray stock;
+    auto original = MakeWeapon(1, u"Lance", 0.1f);
+    weapons::SetFieldText(original->common.FullName, u"Lance air-to-air missile");
+    original->common.Length = 3.5f;
+    original->Guided().SeekerTrackRate = 20.0f;
+    stock.Append(original);
+    const weapons::WeaponRecord& lance = *stock.At(0);
+    const mods::StockComparison comparison(stock);
+
+    const float pastSixDecimals = std::nextafter(0.1f, 1.0f);
+    struct Case {
+        const char* what;
+        void (*alter)(weapons::WeaponRecord&, float);
+        StockState state;
+    } cases[] = {
+        {"mass past six decimals only", [](weapons::WeaponRecord& r, float m) { r.common.Mass = m; },
+         StockState::Stock},
+        {"mass past six decimals, and the length",
+         [](weapons::WeaponRecord& r, float m) {
+             r.common.Mass = m;
+             r.common.Length = 3.75f;
+         },
+         StockState::Changed},
+        {"mass past six decimals, and a seeker value further on",
+         [](weapons::WeaponRecord& r, float m) {
+             r.common.Mass = m;
+             r.Guided().SeekerTrackRate = 21.0f;
+         },
+         StockState::Changed},
+        {"the third letter of the full name",
+         [](weapons::WeaponRecord& r, float) {
+             weapons::SetFieldText(r.common.FullName, u"Lanes air-to-air missile");
+         },
+         StockState::Changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto altered = weapons::CopyRecord(lance);
+        c.alter(*altered, pastSixDecimals);
+        ASSERT_EQ(weapons::RecordsEqual(*altered, lance), 0);
+        EXPECT_EQ(comparison.StateOf(*altered), c.state);
+        EXPECT_EQ(mods::StockComparison::DifferingFields(*altered, lance).empty(),
+                  c.state == StockState::Stock);
+    }
 }
 
 // In a mod that holds nothing of its own, the save writes exactly the weapons the comparison calls
