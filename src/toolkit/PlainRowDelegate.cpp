@@ -57,8 +57,9 @@ void PlainRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setFont(font);
     painter->setPen(colour);
-    // Drawn at a point where the rectangle form would put it: that form lays every cell out as a
-    // paragraph, line breaking and all, which was most of what a screenful of rows cost to paint.
+    // Drawn at the point where the rectangle form of drawText would put it, pixel for pixel: that
+    // form lays every cell out as a paragraph, line breaking and all, which made a page of rows
+    // about an eighth slower to paint.
     const QFontMetricsF metrics(font);
     QString shown = text;
     qreal width = metrics.horizontalAdvance(text);
