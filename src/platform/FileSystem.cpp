@@ -63,21 +63,10 @@ bool Outcome(bool ok, bool hadHostPath, FileError* error) {
     return ok;
 }
 
-std::string HostCurrentDirectory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
-            return std::string(buffer.data());
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 } // namespace
 
 std::u16string GetProcessFolder() {
-    const std::string host = HostCurrentDirectory();
+    const std::string host = HostCurrentFolder();
     if (host.empty())
         return {};
     return ToInternalPath(host);

@@ -63,17 +63,6 @@ std::optional<std::string> CurrentPrefix() {
     return state.prefix;
 }
 
-std::string HostCurrentDirectory() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
-            return std::string(buffer.data());
-        if (errno != ERANGE)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string RealPath(const std::string& path) {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     return resolved ? std::string(resolved.get()) : std::string();
@@ -308,13 +297,13 @@ std::optional<std::string> ToHostPath(std::u16string_view internalPath) {
     } else if (isSeparator(internalPath[0])) {
         if (internalPath.size() >= 2 && isSeparator(internalPath[1]))
             return std::nullopt; // UNC paths have no host meaning
-        const std::u16string current = ToInternalPath(HostCurrentDirectory());
+        const std::u16string current = ToInternalPath(HostCurrentFolder());
         root = DriveRoot(current.empty() ? u'Z' : current[0], prefix);
         if (root.empty())
             return std::nullopt;
     } else {
         root = "/";
-        parts = HostComponents(HostCurrentDirectory());
+        parts = HostComponents(HostCurrentFolder());
     }
 
     ForEachPart(rest, [&](std::u16string_view part) {
@@ -388,7 +377,7 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath) {
 std::u16string ToInternalPath(std::string_view hostPath) {
     std::string absolute(hostPath);
     if (absolute.empty() || absolute.front() != '/')
-        absolute = HostCurrentDirectory() + "/" + absolute;
+        absolute = HostCurrentFolder() + "/" + absolute;
     const std::vector<std::string> parts = HostComponents(absolute);
 
     const std::vector<DriveMapping> drives = PrefixDrives(CurrentPrefix());
@@ -429,6 +418,17 @@ std::u16string ToInternalPath(std::string_view hostPath) {
         out += Utf8ToUtf16(below[i]);
     }
     return out;
+}
+
+std::string HostCurrentFolder() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
+            return std::string(buffer.data());
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 } // namespace sv2::platform

@@ -49,4 +49,8 @@ std::optional<std::string> ToLiteralHostPath(std::u16string_view internalPath);
 // everything else lies on Z:. Host names are UTF-8.
 std::u16string ToInternalPath(std::string_view hostPath);
 
+// The process's current folder as a host path, read and never changed; empty when it cannot be
+// read (it was removed, or lies beyond a folder the process may not search).
+std::string HostCurrentFolder();
+
 } // namespace sv2::platform
