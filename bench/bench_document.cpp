@@ -100,8 +100,8 @@ void BM_ReplaceRecord(benchmark::State& state) {
 // weapon INI file carries as such (reserved bytes, or a float's digits past the six decimals the
 // writer prints): the comparison reads the whole record, then compares what a save would write,
 // and finds the weapon Stock. That is the slowest way to an answer, and the way of every mod
-// weapon loaded from its INI file that the modder left as it was. A stock array holds at most 32,768 weapons, so the list's
-// 100,000 rows are four rounds of 25,000 stock weapons.
+// weapon loaded from its INI file that the modder left as it was. A stock array holds at most
+// 32,768 weapons, so the list's 100,000 rows are four rounds of 25,000 stock weapons.
 constexpr int kStockCount = 25000;
 struct AgainstStock {
     explicit AgainstStock(int count) {
