@@ -247,9 +247,9 @@ Vector3 AnglesAsWritten(const Vector3& radians) {
     return {angle(radians.x), angle(radians.y), angle(radians.z)};
 }
 
-float FloatAsWritten(float value) {
+float FloatAsWritten(double value) {
     std::u16string text;
-    AppendFloat(text, static_cast<double>(value));
+    AppendFloat(text, value);
     return ParseFloat(text);
 }
 

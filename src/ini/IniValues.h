@@ -59,8 +59,9 @@ int SetAngles(IniFile& doc, std::u16string_view section, std::u16string_view key
 // The angles as GetAngles reads them back after SetAngles wrote them: the degrees go through a
 // float and six decimals on the way.
 Vector3 AnglesAsWritten(const Vector3& radians);
-// A float as it reads back from the six decimals a file holds it with.
-float FloatAsWritten(float value);
+// A float as it reads back from the six decimals a file holds it with. (A double is taken so that
+// a value between two floats is written as it is, not first rounded to one.)
+float FloatAsWritten(double value);
 
 // "%02d:%02d:%02d" (or hours and minutes); read only when the key exists; normalised.
 TimeOfDay GetTime(IniFile& doc, std::u16string_view section, std::u16string_view key);

@@ -2,7 +2,6 @@
 
 #include "files/PathUtils.h"
 #include "ini/IniFile.h"
-#include "ini/IniText.h"
 #include "ini/IniValues.h"
 #include "weapons/NationList.h"
 #include "weapons/WeaponIniKeys.h"
@@ -149,13 +148,6 @@ void WriteFlags(SectionWriter& out, const WeaponRecord& r, std::span<const FlagK
 // The flag keys a type writes: a cruise missile reads a missile's but writes none of them.
 std::span<const FlagKey> FlagKeysWritten(std::int32_t type) {
     return type == kTypeCruiseMissile ? std::span<const FlagKey>() : FlagKeysRead(type);
-}
-
-// A float as the reader takes it from the six decimals a value is written with.
-float AsWritten(double value) {
-    std::u16string text;
-    ini::AppendFloat(text, value);
-    return ini::ParseFloat(text);
 }
 
 void WriteBombKeys(SectionWriter& out, const WeaponRecord& r) {
@@ -361,7 +353,7 @@ float DragAreaMultiplier(const CommonPart& c) {
         1.0e-6);
     for (int k = 1; k <= 4; ++k) {
         for (const double direction : {1.0, -1.0}) {
-            const float multiplier = AsWritten(static_cast<double>(ratio) + direction * k * step);
+            const float multiplier = ini::FloatAsWritten(static_cast<double>(ratio) + direction * k * step);
             if (givesBack(multiplier))
                 return multiplier;
         }
