@@ -169,28 +169,30 @@ bool RenameFile(std::u16string_view from, std::u16string_view to, FileError* err
     return Outcome(detail::RenameCall(hostFrom->c_str(), hostTo->c_str()) == 0, true, error);
 }
 
-std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {
-    std::optional<FolderIdentity> identity;
-    OnHostPath(path, [&identity](const std::string& host) {
-        struct stat st {};
-        if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return false;
-        identity = IdentityOf(st);
-        return true;
-    });
-    return identity;
-}
+namespace {
 
-std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
+// The folder at path, links followed; whether it can be entered only when asked (one more call).
+std::optional<FolderLook> LookOnHost(std::u16string_view path, bool askEnterable) {
     std::optional<FolderLook> look;
-    OnHostPath(path, [&look](const std::string& host) {
+    OnHostPath(path, [&look, askEnterable](const std::string& host) {
         struct stat st {};
         if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        look = FolderLook{IdentityOf(st), ::access(host.c_str(), X_OK) == 0};
+        look = FolderLook{IdentityOf(st), askEnterable && ::access(host.c_str(), X_OK) == 0};
         return true;
     });
     return look;
+}
+
+} // namespace
+
+std::optional<FolderIdentity> GetFolderIdentity(std::u16string_view path) {
+    const std::optional<FolderLook> look = LookOnHost(path, false);
+    return look ? std::optional<FolderIdentity>(look->identity) : std::nullopt;
+}
+
+std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
+    return LookOnHost(path, true);
 }
 
 std::optional<OpenFolder> OpenFolder::Open(std::u16string_view path) {
