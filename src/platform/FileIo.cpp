@@ -98,8 +98,9 @@ bool Replaceable(const std::string& host, const struct stat& st) {
 }
 
 // Opens a host path for reading when it is a regular file. O_NONBLOCK makes the opening of a FIFO
-// return at once instead of waiting for a writer that may never come; it is cleared again once
-// the file is known to be regular, where it would change nothing anyway.
+// return at once instead of waiting for a writer that may never come. It is left set: on a
+// regular file it changes nothing (reads of a regular file never wait in the non-blocking sense),
+// and clearing it would cost two more system calls for every file a load opens.
 int OpenRegularFile(const std::string& host, std::int64_t* size, FileError& error) {
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -114,12 +115,6 @@ int OpenRegularFile(const std::string& host, std::int64_t* size, FileError& erro
     }
     if (!S_ISREG(st.st_mode)) {
         error = NotRegularFile(st.st_mode);
-        ::close(fd);
-        return -1;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        error = SystemFileError(false);
         ::close(fd);
         return -1;
     }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,8 +106,10 @@ TEST(HostileFileTest, ALinkToARegularFileIsRead) {
     const int fd = OpenFileForReading(temp.Internal("WeaponData.dat"), &size, &error);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(size, 10);
-    // The descriptor blocks again as usual once the file is known to be regular.
-    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    // Opened without waiting (a FIFO would not be), the descriptor still reads the whole file.
+    std::string read(16, '\0');
+    EXPECT_EQ(ReadFromFile(fd, read.data(), read.size()), 10);
+    EXPECT_EQ(read.substr(0, 10), "list bytes");
     CloseFile(fd);
 }
 
