@@ -209,8 +209,10 @@ bool LoadModWeapons(ModWorkspace& workspace, std::u16string_view savedGameFolder
         [&](std::size_t i) {
             FolderSlot& slot = slots[i];
             if (!slot.bookkeeping && slot.unsafe == UnsafeNameReason::None &&
-                slot.entry == SubfolderWalk::Entry::Entered)
+                slot.entry == SubfolderWalk::Entry::Entered) {
+                const platform::ReadingBelow below(walk.HeldFolder());
                 slot.record = weapons::ReadWeaponFolder(slot.probe.path, names[i], &slot.notes);
+            }
         },
         [&](std::size_t i) {
             if (progress && !progress(static_cast<int>(i), total))

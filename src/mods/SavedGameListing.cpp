@@ -12,6 +12,7 @@
 #include "mods/WeaponNameIndex.h"
 #include "mods/WeaponNameSafety.h"
 #include "platform/CaseFolding.h"
+#include "platform/FileIo.h"
 #include "weapons/WeaponArray.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"
@@ -110,8 +111,10 @@ int CountModWeapons(std::u16string_view modRoot, const weapons::WeaponArray& sto
     const bool read = RunInOrder(
         names.size(), threads,
         [&](std::size_t i) {
-            if (slots[i].entered)
+            if (slots[i].entered) {
+                const platform::ReadingBelow below(walk.HeldFolder());
                 slots[i].record = weapons::PeekWeaponFolder(slots[i].probe.path, names[i]);
+            }
         },
         [&](std::size_t i) {
             const std::unique_ptr<weapons::WeaponRecord> record = std::move(slots[i].record);

@@ -48,6 +48,10 @@ public:
     [[nodiscard]] Probe ProbeSubfolder(std::u16string_view name) const;
     Entry Admit(const Probe& probe);
 
+    // The walked folder, held open for the walk: its subfolders' files are read relative to it
+    // (platform::ReadingBelow). Null when it could not be opened.
+    [[nodiscard]] const platform::OpenFolder* HeldFolder() const { return m_open ? &*m_open : nullptr; }
+
 private:
     std::u16string m_folder;
     std::optional<platform::OpenFolder> m_open; // m_folder, for looking at its subfolders

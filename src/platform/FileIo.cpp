@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include "platform/FileSystem.h"
 #include "platform/HostPaths.h"
 #include "platform/SystemCalls.h"
 
@@ -97,12 +98,25 @@ bool Replaceable(const std::string& host, const struct stat& st) {
     return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// The folder a ReadingBelow on this thread names, if any.
+thread_local const OpenFolder* t_readingBelow = nullptr;
+
 // Opens a host path for reading when it is a regular file. O_NONBLOCK makes the opening of a FIFO
 // return at once instead of waiting for a writer that may never come. It is left set: on a
 // regular file it changes nothing (reads of a regular file never wait in the non-blocking sense),
 // and clearing it would cost two more system calls for every file a load opens.
 int OpenRegularFile(const std::string& host, std::int64_t* size, FileError& error) {
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int at = AT_FDCWD;
+    const char* name = host.c_str();
+    if (t_readingBelow != nullptr) {
+        const std::string& folder = t_readingBelow->HostPath();
+        if (folder.size() > 1 && host.size() > folder.size() + 1 && host[folder.size()] == '/' &&
+            host.compare(0, folder.size(), folder) == 0) {
+            at = t_readingBelow->Descriptor();
+            name += folder.size() + 1;
+        }
+    }
+    const int fd = ::openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = SystemFileError(false);
         return -1;
@@ -425,6 +439,13 @@ int OpenFileForReading(std::u16string_view path, std::int64_t* size, FileError* 
         return -1;
     }
     return OpenRegularFile(*host, size, why);
+}
+
+ReadingBelow::ReadingBelow(const OpenFolder* folder)
+    : m_previous(folder != nullptr ? std::exchange(t_readingBelow, folder) : t_readingBelow) {}
+
+ReadingBelow::~ReadingBelow() {
+    t_readingBelow = m_previous;
 }
 
 int CreateFileForWriting(std::u16string_view path, FileError* error) {

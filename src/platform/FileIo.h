@@ -99,6 +99,25 @@ FileError CheckReplaceable(std::u16string_view path);
 // Opens an existing regular file for reading only. When size is given it receives the file's size
 // at opening, which spares the caller asking the system again.
 int OpenFileForReading(std::u16string_view path, std::int64_t* size = nullptr, FileError* error = nullptr);
+
+class OpenFolder;
+// While one lives, the files this thread opens for reading below the given folder are opened
+// relative to it, so that the system walks only the names below the folder rather than the whole
+// path each time: a load opens two files in each of thousands of subfolders of one folder. They
+// are the files their whole paths lead to, provided the folder is not moved meanwhile, so one
+// lives only as long as a read of a few files. Other threads, and paths elsewhere, are not
+// affected; one made on a thread where another lives takes its place until it ends. A null folder
+// changes nothing.
+class ReadingBelow final {
+public:
+    explicit ReadingBelow(const OpenFolder* folder);
+    ~ReadingBelow();
+    ReadingBelow(const ReadingBelow&) = delete;
+    ReadingBelow& operator=(const ReadingBelow&) = delete;
+
+private:
+    const OpenFolder* m_previous;
+};
 // Creates or truncates a file for writing only (0666 less the umask). An existing file without
 // write permission is refused, whoever runs the program.
 int CreateFileForWriting(std::u16string_view path, FileError* error = nullptr);

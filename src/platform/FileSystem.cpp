@@ -171,6 +171,17 @@ bool RenameFile(std::u16string_view from, std::u16string_view to, FileError* err
 
 namespace {
 
+// Whether the folder st describes can be entered, the system asked only when its mode does not
+// settle it: the user's own folder with the owner's search bit set always can be (for its owner
+// an access list adds nothing to the owner bits), and that is every folder of a mod the user
+// made. A walk looks at thousands of them.
+template <typename Ask> bool Enterable(const struct stat& st, Ask&& ask) {
+    static const uid_t user = ::getuid(); // a system call each time otherwise
+    if (st.st_uid == user && (st.st_mode & S_IXUSR) != 0)
+        return true;
+    return ask();
+}
+
 // The folder at path, links followed; whether it can be entered only when asked (one more call).
 std::optional<FolderLook> LookOnHost(std::u16string_view path, bool askEnterable) {
     std::optional<FolderLook> look;
@@ -178,7 +189,8 @@ std::optional<FolderLook> LookOnHost(std::u16string_view path, bool askEnterable
         struct stat st {};
         if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        look = FolderLook{IdentityOf(st), askEnterable && ::access(host.c_str(), X_OK) == 0};
+        look = FolderLook{IdentityOf(st),
+                          askEnterable && Enterable(st, [&] { return ::access(host.c_str(), X_OK) == 0; })};
         return true;
     });
     return look;
@@ -197,22 +209,27 @@ std::optional<FolderLook> LookAtFolder(std::u16string_view path) {
 
 std::optional<OpenFolder> OpenFolder::Open(std::u16string_view path) {
     int fd = -1;
-    OnHostPath(path, [&fd](const std::string& host) {
+    std::string opened;
+    OnHostPath(path, [&fd, &opened](const std::string& host) {
         fd = ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            opened = host;
         return fd >= 0;
     });
     if (fd < 0)
         return std::nullopt;
-    return OpenFolder(fd);
+    return OpenFolder(fd, std::move(opened));
 }
 
-OpenFolder::OpenFolder(OpenFolder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_host(std::move(other.m_host)) {}
 
 OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     if (this != &other) {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
+        m_host = std::move(other.m_host);
     }
     return *this;
 }
@@ -229,7 +246,8 @@ std::optional<FolderLook> OpenFolder::LookAt(std::u16string_view name) const {
     struct stat st {};
     if (::fstatat(m_fd, host.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
-    return FolderLook{IdentityOf(st), ::faccessat(m_fd, host.c_str(), X_OK, 0) == 0};
+    return FolderLook{IdentityOf(st),
+                      Enterable(st, [&] { return ::faccessat(m_fd, host.c_str(), X_OK, 0) == 0; })};
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path) {

@@ -83,9 +83,14 @@ public:
     // the same look, links followed. nullopt when there is no such folder.
     [[nodiscard]] std::optional<FolderLook> LookAt(std::u16string_view name) const;
 
+    // The descriptor (opened for paths only) and the host path it was opened by.
+    [[nodiscard]] int Descriptor() const { return m_fd; }
+    [[nodiscard]] const std::string& HostPath() const { return m_host; }
+
 private:
-    explicit OpenFolder(int fd) : m_fd(fd) {}
+    OpenFolder(int fd, std::string host) : m_fd(fd), m_host(std::move(host)) {}
     int m_fd = -1;
+    std::string m_host;
 };
 
 // The entries of a folder, without "." and "..", in NTFS order: CompareNoCase (CaseFolding.h) of

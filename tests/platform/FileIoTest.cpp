@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +130,44 @@ TEST(FileIoTest, Descriptors) {
     EXPECT_EQ(OpenFileForReading(temp.Internal()), -1); // a folder
     EXPECT_EQ(CreateFileForWriting(temp.Internal() + u"\\Missing\\x"), -1);
     EXPECT_EQ(ReadFromFile(-1, buffer, 1), -1);
+}
+
+// What a file holds, read by its internal path; "(none)" when it cannot be read.
+std::string Contents(const std::u16string& path) {
+    const auto bytes = ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
+}
+
+TEST(FileIoTest, ReadingBelowAHeldFolderGoesThroughIt) {
+    TempFolder temp;
+    temp.WriteFile("Weapons/Mk82/Mk82.INI", "below");
+    // Cut after the held folder's name and one more character, this sibling's path would name a
+    // file below the held folder: it must be read by its own path.
+    temp.WriteFile("Weaponsxy/Mk82.INI", "sibling");
+    temp.WriteFile("Weapons/y/Mk82.INI", "decoy");
+    const std::u16string base = temp.Internal();
+    const std::u16string below = base + u"\\Weapons\\Mk82\\Mk82.INI";
+    const std::optional<OpenFolder> weapons = OpenFolder::Open(base + u"\\Weapons");
+    ASSERT_TRUE(weapons);
+
+    // The held folder is moved away: only a read through it still finds the file by its old path.
+    fs::rename(temp.Path() / "Weapons", temp.Path() / "Moved");
+    EXPECT_EQ(Contents(below), "(none)");
+    {
+        const ReadingBelow reading(&*weapons);
+        EXPECT_EQ(Contents(below), "below");
+        EXPECT_EQ(Contents(base + u"\\Weaponsxy\\Mk82.INI"), "sibling");
+        EXPECT_EQ(Contents(base + u"\\Moved\\Mk82\\Mk82.INI"), "below"); // by its whole path
+        {
+            const ReadingBelow none(nullptr); // changes nothing
+            EXPECT_EQ(Contents(below), "below");
+        }
+        EXPECT_EQ(Contents(below), "below");
+        std::string elsewhere;
+        std::thread([&] { elsewhere = Contents(below); }).join();
+        EXPECT_EQ(elsewhere, "(none)"); // another thread reads by whole paths
+    }
+    EXPECT_EQ(Contents(below), "(none)");
 }
 
 } // namespace
