@@ -32,34 +32,42 @@ std::string Host(const std::u16string& internal) {
     return platform::Utf16ToUtf8(internal);
 }
 
-void PrintPlan(const mods::ModSavePlan& plan) {
+// What the plan does, a line a step, each file named by its host path as it is found now.
+std::string PlanText(const mods::ModSavePlan& plan) {
+    std::string text;
     for (const mods::SaveAction& action : plan.actions) {
         switch (action.kind) {
         case mods::SaveAction::Kind::MakeFolder:
-            std::printf("make folder %s\n", Host(action.path).c_str());
+            text += "make folder " + Host(action.path) + "\n";
             break;
         case mods::SaveAction::Kind::RetireIni:
-            std::printf("retire %s -> %s\n", Host(action.path).c_str(), Host(action.target).c_str());
+            text += "retire " + Host(action.path) + " -> " + Host(action.target) + "\n";
             break;
         case mods::SaveAction::Kind::WriteListFile:
-            std::printf("write %s\n", Host(action.path).c_str());
+            text += "write " + Host(action.path) + "\n";
             break;
         case mods::SaveAction::Kind::DeleteFile:
-            std::printf("delete %s\n", Host(action.path).c_str());
+            text += "delete " + Host(action.path) + "\n";
             break;
         case mods::SaveAction::Kind::WriteWeapon:
-            std::printf("write %s\nwrite %s\n", Host(action.path).c_str(), Host(action.target).c_str());
+            text += "write " + Host(action.path) + "\nwrite " + Host(action.target) + "\n";
+            break;
+        case mods::SaveAction::Kind::RenameFolder:
+            // The new name as the save gives it: on disk it would still find the old folder.
+            text += "rename " + Host(action.path) + " -> " + Host(plan.weaponsFolder) + "/" +
+                    platform::Utf16ToUtf8(action.weaponName) + "\n";
             break;
         }
     }
     // Files the load could not read are kept as they are; the list says so, so that a dry run
     // shows everything the save leaves alone on purpose.
     for (const std::u16string& kept : plan.keptFiles)
-        std::printf("keep %s: it could not be read when the mod was loaded\n",
-                    Host(plan.weaponsFolder + u"\\" + kept).c_str());
+        text += "keep " + Host(plan.weaponsFolder + u"\\" + kept) +
+                ": it could not be read when the mod was loaded\n";
     for (const mods::SaveOutcome::Skipped& skipped : plan.skippedWeapons)
-        std::printf("skip %s: %s\n", platform::Utf16ToUtf8(skipped.name).c_str(),
-                    platform::Utf16ToUtf8(mods::DescribeUnsafeName(skipped.reason)).c_str());
+        text += "skip " + platform::Utf16ToUtf8(skipped.name) + ": " +
+                platform::Utf16ToUtf8(mods::DescribeUnsafeName(skipped.reason)) + "\n";
+    return text;
 }
 
 int Fail(const std::string& what) {
@@ -108,14 +116,17 @@ int RunModSave(const Arguments& args) {
     mods::ModWorkspace& workspace = selection.Workspace();
     workspace.list = std::move(list);
     const mods::ModSavePlan plan = mods::PlanModSave(workspace);
+    // Worked out before the save: a folder the save renames would otherwise lend its new name to
+    // the files the plan writes in it under the old one.
+    const std::string text = PlanText(plan);
     if (dryRun) {
-        PrintPlan(plan);
+        std::fputs(text.c_str(), stdout);
         return 0;
     }
     framework::SaveChangesPrompt prompt;
     prompt.SetModified(true);
     const mods::SaveOutcome outcome = mods::ExecuteModSave(plan, workspace, prompt);
-    PrintPlan(plan);
+    std::fputs(text.c_str(), stdout);
     return outcome.Succeeded() ? 0 : 1;
 }
 

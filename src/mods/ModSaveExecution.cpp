@@ -337,6 +337,12 @@ private:
         case SaveAction::Kind::WriteWeapon:
             PrepareWeapon(index, action);
             break;
+        case SaveAction::Kind::RenameFolder:
+            // To the name as written: on disk, the new spelling leads to the old folder.
+            AddStep(JournalStep::Kind::Respell, OnDisk(action.path), action.weaponName,
+                    u"Unable to rename the folder " + action.shown + u" to " + action.weaponName + u"!",
+                    action.shown);
+            break;
         }
     }
 

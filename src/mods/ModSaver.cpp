@@ -99,10 +99,12 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     // just as the load passed over it.
     // The weapon folders by name key, each with its name as on disk.
     std::unordered_map<std::u16string, std::u16string> folderNames;
+    std::unordered_set<std::u16string> spellings; // every entry's name exactly as on disk
     if (weaponsExist) {
         std::u16string walked;
         files::ResolveFolder(weaponsFolder, walked);
         SubfolderWalk walk(walked);
+        spellings.insert(walk.Names().begin(), walk.Names().end());
         for (const std::u16string& folder : walk.Names()) {
             if (IsSafeWeaponFolderName(folder))
                 folderNames.emplace(WeaponNameKey(folder), folder);
@@ -134,6 +136,7 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     const StockComparison stock(workspace.stock);
     bool keptNowhere = false;
     std::vector<int> writes;
+    std::vector<std::pair<std::u16string, std::u16string>> respellings; // folder, weapon name
     int index = 0;
     for (const weapons::WeaponRecord* record : workspace.list) {
         const int at = index++;
@@ -168,6 +171,8 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
             plan.skippedWeapons.push_back({name, unsafe});
         if (writtenToFolder) {
             writes.push_back(at);
+            if (hasFolder && folder->second != name && !spellings.contains(name))
+                respellings.emplace_back(folder->second, name);
             if (!hasFolder) {
                 add(SaveAction::Kind::MakeFolder, Join(weaponsFolder, name), name).weaponName = name;
                 folderNames.emplace(WeaponNameKey(name), name);
@@ -208,6 +213,13 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
         write.target = Join(folderPath, dataName);
         write.weaponName = name;
         write.weapon = at;
+    }
+
+    // 5. The folders respelt, last: every step before them names them as they are spelt now.
+    for (const auto& [folder, name] : respellings) {
+        SaveAction& respell = add(SaveAction::Kind::RenameFolder, Join(weaponsFolder, folder), folder);
+        respell.target = Join(weaponsFolder, name);
+        respell.weaponName = name;
     }
     return plan;
 }

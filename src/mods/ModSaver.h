@@ -67,12 +67,13 @@ struct SaveAction {
         WriteListFile, // path: WeaponData.dat holding the whole list
         DeleteFile,    // path: a list file the save removes
         WriteWeapon,   // path: the weapon's main INI file, target: its data file; weapon: list index
+        RenameFolder,  // path: a weapon folder, target: the same folder spelt as its weapon now is
     };
     Kind kind = Kind::MakeFolder;
     std::u16string path;
     std::u16string target;
     std::u16string shown;
-    std::u16string weaponName; // RetireIni: the folder; WriteWeapon: the weapon
+    std::u16string weaponName; // RetireIni: the folder; WriteWeapon, RenameFolder: the weapon
     int weapon = -1;
 };
 
@@ -101,7 +102,10 @@ struct ModSavePlan {
 //   4. every weapon that differs from the mod's weapon of its name (or, having no folder and no
 //      namesake at the start of the mod's list, from the stock weapon of its name) gets its folder,
 //      its main INI file (the file's other sections kept, section WeaponData first, ObjectFullName
-//      and ObjectDataFile set) and its data file.
+//      and ObjectDataFile set) and its data file;
+//   5. a weapon written into a folder whose name differs from the weapon's in case only (a weapon
+//      renamed that way) gives the folder its spelling, since the load names each weapon after its
+//      folder; not when a folder of that very spelling is there too.
 // A weapon whose name cannot be a folder name is never used as a path (skippedWeapons). What the
 // load could not read (its files, and weapon folders whose weapon it could not read) is neither
 // retired nor written over (keptFiles); a weapon whose folder is such is kept by the list file.

@@ -36,6 +36,13 @@ std::u16string ParentOf(std::u16string_view path) {
 
 // Whether a step was made, told by the names the step moves between (see SaveJournal.h).
 bool StepMade(std::u16string_view folder, const JournalStep& step) {
+    if (step.kind == JournalStep::Kind::Respell) {
+        // Both spellings lead to the folder; only the listing shows the one it bears.
+        const auto entries = platform::ListFolder(folder);
+        return entries &&
+               std::any_of(entries->begin(), entries->end(),
+                           [&](const platform::FolderEntry& entry) { return entry.name == step.to; });
+    }
     if (step.kind == JournalStep::Kind::TakeOut)
         return platform::PathExists(Join(folder, step.to));
     return !platform::PathExists(Join(folder, step.from));
@@ -209,6 +216,9 @@ std::optional<std::vector<JournalStep>> ParseJournal(std::span<const std::uint8_
         case 'R':
             step.kind = JournalStep::Kind::Retire;
             break;
+        case 'C':
+            step.kind = JournalStep::Kind::Respell;
+            break;
         default:
             return std::nullopt;
         }
@@ -220,6 +230,10 @@ std::optional<std::vector<JournalStep>> ParseJournal(std::span<const std::uint8_
             if (!StaysInFolder(*path))
                 return std::nullopt;
         }
+        // A respelling renames one weapon folder in case only.
+        if (step.kind == JournalStep::Kind::Respell &&
+            (step.from.find(u'\\') != std::u16string::npos || !platform::EqualsNoCase(step.from, step.to)))
+            return std::nullopt;
         steps.push_back(std::move(step));
     }
     return std::nullopt;

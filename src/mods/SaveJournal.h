@@ -25,8 +25,11 @@ namespace sv2::mods {
 //
 // Every rename moves a file between a place of the mod and a name of the staging folder that no
 // other rename uses, so whether it was made can be told from the staging name alone: a file
-// taken out of the mod is there, a file put into the mod is gone. Retiring a weapon folder's INI
-// file is the one rename inside the mod; its source is never written again by the same save.
+// taken out of the mod is there, a file put into the mod is gone. Two renames stay inside the
+// mod. Retiring a weapon folder's INI file: its source is never written again by the same save.
+// And giving a weapon folder its weapon's spelling (a weapon renamed in case only): the folder's
+// old and new names differ only in case, so the listing of the weapons folder tells which one it
+// bears; these come last, after every rename that names the folder as it was spelt.
 
 // The staging folder and the journal file in a mod's weapons folder. The loader passes over both,
 // and no weapon can be named like them.
@@ -41,6 +44,7 @@ struct JournalStep {
         TakeOut = 'T', // from: a file of the mod, to: its keeping place in the staging folder
         PutIn = 'P',   // from: a staged file or folder, to: its place in the mod
         Retire = 'R',  // from: a weapon folder's INI file, to: its retired name in the same folder
+        Respell = 'C', // from: a weapon folder, to: the same name spelt otherwise (in case only)
     };
     Kind kind = Kind::PutIn;
     std::u16string from;

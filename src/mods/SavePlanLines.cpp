@@ -19,6 +19,8 @@ std::u16string_view SavePlanWhatText(SavePlanLine::What what) {
         return u"Keep (unread at load)";
     case SavePlanLine::What::Skip:
         return u"Skip (name cannot be a folder)";
+    case SavePlanLine::What::Rename:
+        return u"Rename folder as its weapon";
     }
     return {};
 }
@@ -49,6 +51,9 @@ std::vector<SavePlanLine> DescribeSavePlan(const ModSavePlan& plan) {
             lines.push_back({What::Write, data, action.weaponName});
             break;
         }
+        case SaveAction::Kind::RenameFolder:
+            lines.push_back({What::Rename, action.shown, action.weaponName});
+            break;
         }
     }
     for (const std::u16string& file : plan.keptFiles)

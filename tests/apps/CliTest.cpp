@@ -254,13 +254,13 @@ protected:
 
 TEST_F(ModSaveCliTest, ADryRunNamesExactlyWhatTheSaveThenDoes) {
     Install();
-    // The edited list: StockC removed, StockB changed, a new weapon.
+    // The edited list: StockC removed, StockB changed, Gun renamed GUN in case only, a new weapon.
     {
         weapons::WeaponList list;
         list.Append(weapons::CopyRecord(*stock[0]));
         list.Append(MakeWeapon(0, u"StockB", 150.0f));
         list.Append(weapons::CopyRecord(*stock[3]));
-        list.Append(MakeWeapon(3, u"Gun", 80.0f));
+        list.Append(MakeWeapon(3, u"GUN", 80.0f));
         list.Append(MakeWeapon(1, u"New1", 12.0f));
         ASSERT_EQ(weapons::WriteWeaponIniFile(tmp.Internal("edited.ini"), list), 1);
     }
@@ -273,9 +273,11 @@ TEST_F(ModSaveCliTest, ADryRunNamesExactlyWhatTheSaveThenDoes) {
     ASSERT_EQ(save.status, 0) << save.err;
     EXPECT_EQ(save.out, dry.out);
 
-    // Every file the plan names changed, and nothing else did.
+    // Every file the plan names changed, and nothing else did. A folder renamed takes its files
+    // along: the plan names them, and they are compared, by the folder's new name.
     const auto after = Snapshot();
     std::map<std::string, std::string> named;
+    std::vector<std::pair<std::string, std::string>> renamed;
     std::size_t at = 0;
     const std::string root = tmp.Host() + "/";
     while (at < dry.out.size()) {
@@ -291,13 +293,30 @@ TEST_F(ModSaveCliTest, ADryRunNamesExactlyWhatTheSaveThenDoes) {
         std::vector<std::string> paths = {rest.substr(0, arrow)};
         if (arrow != std::string::npos)
             paths.push_back(rest.substr(arrow + 4));
-        for (std::string& p : paths) {
+        for (std::string& p : paths)
             ASSERT_EQ(p.rfind(root, 0), 0u) << p;
-            named[p.substr(root.size())] = verb;
+        if (verb == "rename") {
+            renamed.emplace_back(paths[0].substr(root.size()) + "/", paths[1].substr(root.size()) + "/");
+            continue;
         }
+        for (std::string& p : paths)
+            named[p.substr(root.size())] = verb;
     }
+    auto moved = [&](std::map<std::string, std::string> files) {
+        std::map<std::string, std::string> out;
+        for (auto& [path, value] : files) {
+            std::string p = path;
+            for (const auto& [from, to] : renamed) {
+                if (p.rfind(from, 0) == 0)
+                    p = to + p.substr(from.size());
+            }
+            out[p] = value;
+        }
+        return out;
+    };
+    named = moved(named);
     std::map<std::string, std::string> changed;
-    for (const auto& [path, content] : before) {
+    for (const auto& [path, content] : moved(before)) {
         const auto it = after.find(path);
         if (it == after.end())
             changed[path] = "gone";
@@ -317,8 +336,10 @@ TEST_F(ModSaveCliTest, ADryRunNamesExactlyWhatTheSaveThenDoes) {
     EXPECT_EQ(named[std::string(kWeapons) + "/StockC/StockC.INI"], "retire");
     EXPECT_EQ(named[std::string(kWeapons) + "/WeaponData.dat"], "write");
     EXPECT_EQ(named[std::string(kWeapons) + "/New1/New1_data.INI"], "write");
+    EXPECT_EQ(renamed, (std::vector<std::pair<std::string, std::string>>{
+                           {std::string(kWeapons) + "/Gun/", std::string(kWeapons) + "/GUN/"}}));
 
-    EXPECT_EQ(Listed(), (Names_t{u"StockA", u"StockB", u"StockD", u"Gun", u"New1"}));
+    EXPECT_EQ(Listed(), (Names_t{u"StockA", u"StockB", u"StockD", u"GUN", u"New1"}));
 }
 
 TEST_F(ModSaveCliTest, ANoChangeSaveOnlyDeletesTheModsListFiles) {

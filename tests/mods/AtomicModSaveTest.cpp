@@ -81,8 +81,9 @@ protected:
         tmp.WriteFile(Weapons(savedGame) + "/WeaponData.ini", "[WeaponData001]\r\n");
     }
 
-    // Loads the mod and makes the edit: Gun changed, New1 added, Old and StockA removed (so the
-    // save writes two folders, a list file, retires one INI file and deletes the list INI).
+    // Loads the mod and makes the edit: Gun changed, New1 added, Old and StockA removed, StockB
+    // renamed STOCKB (so the save writes three folders, a list file, retires one INI file, deletes
+    // the list INI and respells a folder).
     void LoadAndEdit(const std::string& savedGame) {
         ws.list = weapons::WeaponList{};
         ASSERT_TRUE(mods::LoadModWeapons(ws, tmp.Internal(Saved(savedGame)), u""));
@@ -100,6 +101,12 @@ protected:
             })
             ->common.Mass = 81.0f;
         ws.list.Append(MakeWeapon(1, u"New1", 85.0f));
+        weapons::SetFieldText(ws.list
+                                  .Search([](const weapons::WeaponRecord& r) {
+                                      return weapons::FieldText(r.common.TypeName) == u"StockB";
+                                  })
+                                  ->common.TypeName,
+                              u"STOCKB");
         prompt.SetModified(true);
         prompts.Clear();
     }
@@ -142,6 +149,8 @@ protected:
         EXPECT_EQ(newTree.count("WeaponData.dat"), 1u);
         EXPECT_EQ(newTree.count("WeaponData.ini"), 0u);
         EXPECT_EQ(newTree.count("Old/Old.INI"), 0u);
+        EXPECT_EQ(newTree.count("STOCKB"), 1u);
+        EXPECT_EQ(newTree.count("StockB"), 0u);
         newMod = Load("after");
         ASSERT_FALSE(oldMod == newMod);
         ASSERT_NE(oldTree, newTree);
@@ -285,11 +294,12 @@ TEST_F(AtomicModSaveTest, FailuresNameTheFileAndTheReason) {
         int error;
         const char16_t* line;
     };
-    // The files are written in the plan's order: the list file first, then Gun's, then New1's.
+    // The files are written in the plan's order: the list file first, then STOCKB's, Gun's and
+    // New1's.
     const Case cases[] = {
         {platform::FileCall::Create, 2, ENOSPC,
-         u"Unable to create Gun\\Gun.INI for writing! (No space left on device)"},
-        {platform::FileCall::Write, 3, EIO,
+         u"Unable to create STOCKB\\STOCKB.INI for writing! (No space left on device)"},
+        {platform::FileCall::Write, 5, EIO,
          u"Unable to create Gun\\Gun_data.INI for writing! (Input/output error)"},
         {platform::FileCall::MakeFolder, 1, EROFS,
          u"Unable to create the folder .sv2-save! (Read-only file system)"},
@@ -299,6 +309,9 @@ TEST_F(AtomicModSaveTest, FailuresNameTheFileAndTheReason) {
          u"Unable to create .sv2-save.journal for writing! (Permission denied)"},
         {platform::FileCall::Rename, 3, EROFS,
          u"Unable to retire Old\\Old.INI as Old\\Old_deleted.BAK! (Read-only file system)"},
+        // The respelling of a folder is the last.
+        {platform::FileCall::Rename, 15, EROFS,
+         u"Unable to rename the folder StockB to STOCKB! (Read-only file system)"},
     };
     BuildMod("before");
     oldTree = TreeOf("before");
@@ -426,6 +439,43 @@ TEST_F(AtomicModSaveTest, ADamagedJournalIsLeftAloneAndStopsTheSave) {
     EXPECT_EQ(TreeOf("mod"), before);
 }
 
+// Both spellings of a respelt folder lead to it: whether the respelling was made is told by the
+// name the folder bears, whether the interrupted save is then finished or undone.
+TEST_F(AtomicModSaveTest, AnInterruptedRespellingIsToldByTheFoldersName) {
+    using Step = mods::JournalStep;
+    struct Case {
+        const char* onDisk;
+        std::vector<Step> steps;
+        const char* settled;
+    };
+    const Case cases[] = {
+        {"gun", {{Step::Kind::Respell, u"gun", u"GUN"}}, "GUN"}, // not made: made now
+        {"GUN", {{Step::Kind::Respell, u"gun", u"GUN"}}, "GUN"}, // made already
+        // Made, then a later step cannot be made (the folder it puts its file in is missing):
+        // undone.
+        {"GUN",
+         {{Step::Kind::Respell, u"gun", u"GUN"}, {Step::Kind::PutIn, u".sv2-save\\f1", u"GUN\\none\\x.INI"}},
+         "gun"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string savedGame = "respell" + std::to_string(n++);
+        SCOPED_TRACE(savedGame);
+        tmp.MakeFolders(Weapons(savedGame) + "/" + c.onDisk);
+        tmp.WriteFile(Weapons(savedGame) + "/.sv2-save/f1", "staged");
+        const std::vector<std::uint8_t> journal = mods::EncodeJournal(c.steps);
+        tmp.WriteFile(Weapons(savedGame) + "/.sv2-save.journal", std::string(journal.begin(), journal.end()));
+
+        const mods::RecoveryResult result = mods::RecoverInterruptedSave(tmp.Internal(Weapons(savedGame)));
+
+        EXPECT_NE(result.kind, mods::RecoveryResult::Kind::Failed) << platform::Utf16ToUtf8(result.message);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp.Path() / Weapons(savedGame)))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{c.settled});
+    }
+}
+
 TEST(SaveJournalTest, AJournalReadsBackAndOnlyWhole) {
     const std::vector<mods::JournalStep> steps = {
         {mods::JournalStep::Kind::TakeOut, u"Gun\\Gun.INI", u".sv2-save\\o1"},
@@ -433,15 +483,21 @@ TEST(SaveJournalTest, AJournalReadsBackAndOnlyWhole) {
         {mods::JournalStep::Kind::Retire, u"Öl\\Öl.INI", u"Öl\\Öl_deleted.BAK"},
         // Two dots inside a name stay in the folder.
         {mods::JournalStep::Kind::Retire, u"Mk..82\\Mk..INI", u"Mk..82\\Mk..82_deleted.BAK"},
+        {mods::JournalStep::Kind::Respell, u"öl", u"Öl"},
     };
     const std::vector<std::uint8_t> bytes = mods::EncodeJournal(steps);
     EXPECT_EQ(mods::ParseJournal(bytes), steps);
-    // Cut anywhere, or sent out of the weapons folder, it is no journal.
+    // Cut anywhere, it is no journal.
     for (std::size_t size = 0; size < bytes.size(); ++size)
         EXPECT_FALSE(mods::ParseJournal(std::span(bytes).first(size))) << size;
-    const std::string escaping = "sv2-weapons save journal 1\nP\t.sv2-save\\f1\t..\\..\\x\nend 1\n";
-    EXPECT_FALSE(mods::ParseJournal(
-        std::span(reinterpret_cast<const std::uint8_t*>(escaping.data()), escaping.size())));
+    // Nor is one that leaves the weapons folder, or that respells a folder as another one.
+    for (const std::string body :
+         {"P\t.sv2-save\\f1\t..\\..\\x", "C\tGun\tOld", "C\tGun\\Gun.INI\tGUN\\Gun.INI"}) {
+        const std::string text = "sv2-weapons save journal 1\n" + body + "\nend 1\n";
+        EXPECT_FALSE(
+            mods::ParseJournal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+            << body;
+    }
 }
 
 } // namespace

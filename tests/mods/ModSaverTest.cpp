@@ -5,6 +5,8 @@
 #include "ini/IniFile.h"
 #include "mods/ModLoader.h"
 #include "mods/ModSaver.h"
+#include "mods/SavePlanLines.h"
+#include "mods/StockComparison.h"
 #include "platform/FileIo.h"
 #include "weapons/WeaponIniReader.h"
 #include "weapons/WeaponListFile.h"
@@ -298,6 +300,51 @@ TEST_F(ModSaverTest, MixedLetterCaseOnDiskSavesIntoTheExistingFolders) {
         weapons::ReadWeaponFolder(tmp.Internal(Saved("mod") + "/objects/WEAPONS/mk.82"), u"mk.82");
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->common.Mass, 350.0f);
+}
+
+// The load names a weapon after its folder, so a weapon renamed in case only (here: put back to
+// its stock spelling and values) is saved by giving the folder its spelling; it then loads back
+// as saved, equal to stock, and the next save has nothing to do. Not over a folder of that very
+// spelling.
+TEST_F(ModSaverTest, ACaseOnlyRenameRespellsTheWeaponFolder) {
+    InstallGame(2);
+    auto changed = MakeWeapon(0, u"stocka", 999.0f);
+    tree.WriteWeaponFolder(Weapons("mod"), "stocka", *changed);
+    LoadForEdit("mod");
+    ASSERT_EQ(weapons::FieldText(ws.list.At(0).common.TypeName), u"stocka");
+    ws.list.Replace(0, weapons::CopyRecord(*ws.stock.At(0)));
+
+    const mods::ModSavePlan plan = mods::PlanModSave(ws);
+    ASSERT_FALSE(plan.actions.empty());
+    EXPECT_EQ(plan.actions.back().kind, mods::SaveAction::Kind::RenameFolder);
+    const std::vector<mods::SavePlanLine> lines = mods::DescribeSavePlan(plan);
+    EXPECT_EQ(lines.back().what, mods::SavePlanLine::What::Rename);
+    EXPECT_EQ(lines.back().file, u"stocka");
+    EXPECT_EQ(lines.back().weapon, u"StockA");
+    const mods::SaveOutcome outcome = mods::ExecuteModSave(plan, ws, prompt);
+
+    EXPECT_TRUE(outcome.Succeeded());
+    std::vector<std::string> folders;
+    for (const auto& e : fs::directory_iterator(W("mod")))
+        folders.push_back(e.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"StockA"});
+    mods::LoadModWeapons(ws, tmp.Internal(Saved("mod")), u"");
+    ASSERT_EQ(Names(ws.mod), (Names_t{u"StockA", u"StockB"}));
+    EXPECT_EQ(mods::StockComparison(ws.stock).StateOf(*ws.mod.At(0)), mods::StockState::Stock);
+    mods::CopyModToList(ws);
+    EXPECT_TRUE(mods::PlanModSave(ws).actions.empty());
+
+    // Beside a folder of the weapon's very spelling, the folder it is written into keeps its own.
+    tree.WriteWeaponFolder(Weapons("twins"), "stocka", *changed);
+    tree.WriteWeaponFolder(Weapons("twins"), "StockA", *changed);
+    LoadForEdit("twins");
+    ws.list.At(0).common.Mass = 5.0f;
+    for (const std::u16string spelling : {u"stocka", u"StockA"}) {
+        weapons::SetFieldText(ws.list.At(0).common.TypeName, spelling);
+        for (const mods::SaveAction& action : mods::PlanModSave(ws).actions)
+            EXPECT_NE(action.kind, mods::SaveAction::Kind::RenameFolder)
+                << platform::Utf16ToUtf8(action.shown);
+    }
 }
 
 TEST_F(ModSaverTest, HostileNamesAreSkippedReportedAndKeptInTheListFile) {
