@@ -99,15 +99,16 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
     // just as the load passed over it.
     // The weapon folders by name key, each with its name as on disk.
     std::unordered_map<std::u16string, std::u16string> folderNames;
-    std::unordered_set<std::u16string> spellings; // every entry's name exactly as on disk
+    std::unordered_set<std::u16string> caseTwins; // the keys more than one folder's name gives
     if (weaponsExist) {
         std::u16string walked;
         files::ResolveFolder(weaponsFolder, walked);
         SubfolderWalk walk(walked);
-        spellings.insert(walk.Names().begin(), walk.Names().end());
         for (const std::u16string& folder : walk.Names()) {
-            if (IsSafeWeaponFolderName(folder))
-                folderNames.emplace(WeaponNameKey(folder), folder);
+            if (!IsSafeWeaponFolderName(folder))
+                continue;
+            if (const auto [known, added] = folderNames.emplace(WeaponNameKey(folder), folder); !added)
+                caseTwins.insert(known->first);
         }
         for (const std::u16string& folder : walk.Names()) {
             std::u16string visited;
@@ -171,7 +172,7 @@ ModSavePlan PlanModSave(const ModWorkspace& workspace) {
             plan.skippedWeapons.push_back({name, unsafe});
         if (writtenToFolder) {
             writes.push_back(at);
-            if (hasFolder && folder->second != name && !spellings.contains(name))
+            if (hasFolder && folder->second != name && !caseTwins.contains(folder->first))
                 respellings.emplace_back(folder->second, name);
             if (!hasFolder) {
                 add(SaveAction::Kind::MakeFolder, Join(weaponsFolder, name), name).weaponName = name;

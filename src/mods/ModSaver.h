@@ -105,7 +105,8 @@ struct ModSavePlan {
 //      and ObjectDataFile set) and its data file;
 //   5. a weapon written into a folder whose name differs from the weapon's in case only (a weapon
 //      renamed that way) gives the folder its spelling, since the load names each weapon after its
-//      folder; not when a folder of that very spelling is there too.
+//      folder; not when other folders' names differ from it in case only (the rename could meet
+//      one of them).
 // A weapon whose name cannot be a folder name is never used as a path (skippedWeapons). What the
 // load could not read (its files, and weapon folders whose weapon it could not read) is neither
 // retired nor written over (keptFiles); a weapon whose folder is such is kept by the list file.

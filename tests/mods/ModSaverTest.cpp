@@ -304,8 +304,8 @@ TEST_F(ModSaverTest, MixedLetterCaseOnDiskSavesIntoTheExistingFolders) {
 
 // The load names a weapon after its folder, so a weapon renamed in case only (here: put back to
 // its stock spelling and values) is saved by giving the folder its spelling; it then loads back
-// as saved, equal to stock, and the next save has nothing to do. Not over a folder of that very
-// spelling.
+// as saved, equal to stock, and the next save has nothing to do. Not beside another folder of the
+// name in another case.
 TEST_F(ModSaverTest, ACaseOnlyRenameRespellsTheWeaponFolder) {
     InstallGame(2);
     auto changed = MakeWeapon(0, u"stocka", 999.0f);
@@ -334,12 +334,13 @@ TEST_F(ModSaverTest, ACaseOnlyRenameRespellsTheWeaponFolder) {
     mods::CopyModToList(ws);
     EXPECT_TRUE(mods::PlanModSave(ws).actions.empty());
 
-    // Beside a folder of the weapon's very spelling, the folder it is written into keeps its own.
+    // Beside another folder of the name in another case, the folder it is written into keeps its
+    // spelling, whichever the weapon's: the rename could meet the other folder.
     tree.WriteWeaponFolder(Weapons("twins"), "stocka", *changed);
     tree.WriteWeaponFolder(Weapons("twins"), "StockA", *changed);
     LoadForEdit("twins");
     ws.list.At(0).common.Mass = 5.0f;
-    for (const std::u16string spelling : {u"stocka", u"StockA"}) {
+    for (const std::u16string spelling : {u"stocka", u"StockA", u"STOCKA"}) {
         weapons::SetFieldText(ws.list.At(0).common.TypeName, spelling);
         for (const mods::SaveAction& action : mods::PlanModSave(ws).actions)
             EXPECT_NE(action.kind, mods::SaveAction::Kind::RenameFolder)
