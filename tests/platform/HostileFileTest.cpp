@@ -106,7 +106,7 @@ TEST(HostileFileTest, ALinkToARegularFileIsRead) {
     const int fd = OpenFileForReading(temp.Internal("WeaponData.dat"), &size, &error);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(size, 10);
-    // Opened without waiting (a FIFO would not be), the descriptor still reads the whole file.
+    // Left non-blocking, which changes nothing for a regular file, the descriptor reads it whole.
     std::string read(16, '\0');
     EXPECT_EQ(ReadFromFile(fd, read.data(), read.size()), 10);
     EXPECT_EQ(read.substr(0, 10), "list bytes");
