@@ -1,5 +1,6 @@
 // One QApplication for every window test of this executable, on the offscreen platform.
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ class QtEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Qt's own settings (the file dialog's columns and history) go to a test folder, not the
+        // user's.
+        QStandardPaths::setTestModeEnabled(true);
         static int argc = 1;
         static char name[] = "test_editor";
         static char* argv[] = {name, nullptr};
