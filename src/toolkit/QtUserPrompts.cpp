@@ -1,6 +1,7 @@
 #include "toolkit/QtUserPrompts.h"
 
 #include "platform/HostPaths.h"
+#include "toolkit/FileDialogColumns.h"
 #include "toolkit/QtText.h"
 
 #include <QFileDialog>
@@ -105,6 +106,7 @@ std::vector<std::u16string> QtUserPrompts::ChooseFiles(const framework::FileChoo
         // Only the name part is proposed; the folder comes from the request.
         dialog.selectFile(initial.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1));
     }
+    FitFileDetailColumns(dialog);
     std::vector<std::u16string> chosen;
     if (dialog.exec() != QDialog::Accepted)
         return chosen;

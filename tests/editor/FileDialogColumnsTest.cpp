@@ -1,0 +1,64 @@
+// Qt's own file dialog, where the desktop offers none, cuts today's sizes, types and dates in its
+// detail columns ("25....KiB"). Fitted, every detail it shows of a file and a folder fits its
+// column, and the name column keeps its room.
+#include "toolkit/FileDialogColumns.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileDialogColumnsTest, EveryDetailTheDialogShowsFitsItsColumn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile table(folder.filePath(QStringLiteral("Weapons.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QByteArray(25'900, 'x'));
+    table.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Mods")));
+
+    // The dialog restores the columns of the last one closed (the test environment keeps Qt's
+    // settings apart from the user's): start from Qt's own widths.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    QFileDialog dialog;
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(view, nullptr);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(folder.path());
+    const int nameWidth = view->header()->sectionSize(0);
+
+    sv2::toolkit::FitFileDetailColumns(dialog);
+    dialog.show();
+    const QModelIndex root = model->index(folder.path());
+    if (model->rowCount(root) < 2) {
+        ASSERT_TRUE(loaded.wait(5000));
+    }
+    ASSERT_EQ(model->rowCount(root), 2);
+
+    const QHeaderView* header = view->header();
+    const QFontMetrics metrics = view->fontMetrics();
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = model->index(row, column, root).data().toString();
+            // The cell's own margins, a few pixels each side.
+            EXPECT_LE(metrics.horizontalAdvance(text) + 8, header->sectionSize(column))
+                << text.toStdString() << " in column " << column;
+        }
+    }
+    EXPECT_GE(header->sectionSize(0), nameWidth);
+    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+}
+
+} // namespace
