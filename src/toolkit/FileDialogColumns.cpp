@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -26,19 +27,21 @@ void FitFileDetailColumns(QFileDialog& dialog) {
         QStringLiteral("plain text document"),
         locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat),
     };
-    int gained = 0;
     for (int column = 1; column <= 3; ++column) {
         const int wanted = metrics.horizontalAdvance(longest[column - 1]) + margin;
-        if (wanted > header->sectionSize(column)) {
-            gained += wanted - header->sectionSize(column);
+        if (wanted > header->sectionSize(column))
             header->resizeSection(column, wanted);
-        }
     }
-    const QSize hint = dialog.sizeHint();
-    int width = hint.width() + gained;
+    // Qt's own size for the window first (within two thirds of the screen), then room for every
+    // column: widths restored from the last dialog count as well as those just set.
+    dialog.adjustSize();
+    const int around = dialog.sizeHint().width() - view->sizeHint().width();
+    const int columns = header->length() + 2 * view->frameWidth() +
+                        view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    int width = std::max(dialog.width(), around + columns);
     if (const QScreen* screen = dialog.screen())
         width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    dialog.resize(std::max(width, hint.width()), hint.height());
+    dialog.resize(std::max(width, dialog.width()), dialog.height());
 }
 
 } // namespace sv2::toolkit

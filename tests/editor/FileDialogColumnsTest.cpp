@@ -28,37 +28,47 @@ TEST(FileDialogColumnsTest, EveryDetailTheDialogShowsFitsItsColumn) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Mods")));
 
     // The dialog restores the columns of the last one closed (the test environment keeps Qt's
-    // settings apart from the user's): start from Qt's own widths.
+    // settings apart from the user's): the first starts from Qt's own widths, the second from
+    // those the first was given.
     QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
-    QFileDialog dialog;
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    auto* view = dialog.findChild<QTreeView*>();
-    ASSERT_NE(model, nullptr);
-    ASSERT_NE(view, nullptr);
-    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-    dialog.setDirectory(folder.path());
-    const int nameWidth = view->header()->sectionSize(0);
+    for (const char* which : {"first dialog", "second dialog"}) {
+        SCOPED_TRACE(which);
+        QFileDialog dialog;
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        auto* view = dialog.findChild<QTreeView*>();
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(view, nullptr);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.setDirectory(folder.path());
+        // A name column as a user may have narrowed it: all four columns then fit the test's
+        // small screen (800 pixels wide), where Qt's wide one would leave the dialog at its
+        // widest and scrolling sideways.
+        view->header()->resizeSection(0, 22 * view->fontMetrics().averageCharWidth());
+        const int nameWidth = view->header()->sectionSize(0);
 
-    sv2::toolkit::FitFileDetailColumns(dialog);
-    dialog.show();
-    const QModelIndex root = model->index(folder.path());
-    if (model->rowCount(root) < 2) {
-        ASSERT_TRUE(loaded.wait(5000));
-    }
-    ASSERT_EQ(model->rowCount(root), 2);
-
-    const QHeaderView* header = view->header();
-    const QFontMetrics metrics = view->fontMetrics();
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 1; column <= 3; ++column) {
-            const QString text = model->index(row, column, root).data().toString();
-            // The cell's own margins, a few pixels each side.
-            EXPECT_LE(metrics.horizontalAdvance(text) + 8, header->sectionSize(column))
-                << text.toStdString() << " in column " << column;
+        sv2::toolkit::FitFileDetailColumns(dialog);
+        dialog.show();
+        const QModelIndex root = model->index(folder.path());
+        if (model->rowCount(root) < 2) {
+            ASSERT_TRUE(loaded.wait(5000));
         }
+        ASSERT_EQ(model->rowCount(root), 2);
+
+        const QHeaderView* header = view->header();
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 1; column <= 3; ++column) {
+                const QString text = model->index(row, column, root).data().toString();
+                // The cell's own margins, a few pixels each side.
+                EXPECT_LE(metrics.horizontalAdvance(text) + 8, header->sectionSize(column))
+                    << text.toStdString() << " in column " << column;
+            }
+        }
+        EXPECT_GE(header->sectionSize(0), nameWidth);
+        // Every column in view, with no scrolling sideways, and the dialog on the screen.
+        EXPECT_LE(header->length(), view->viewport()->width());
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
     }
-    EXPECT_GE(header->sectionSize(0), nameWidth);
-    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 
 } // namespace
