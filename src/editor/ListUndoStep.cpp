@@ -7,11 +7,27 @@ namespace sv2::editor {
 using Kind = mods::ListChange::Kind;
 
 ListUndoStep::ListUndoStep(mods::WeaponDocument& document, mods::ListChange change, int selectionBefore,
-                           const QString& text, ShowChange show)
-    : QUndoCommand(text), m_document(document), m_kind(change.kind), m_first(change.first),
+                           const QString& text, ShowChange show, QUndoCommand* group)
+    : QUndoCommand(text, group), m_document(document), m_kind(change.kind), m_first(change.first),
       m_count(change.count), m_to(change.to), m_selectionBefore(selectionBefore),
       m_selectionAfter(change.selection), m_before(change.before), m_after(change.after),
       m_records(std::move(change.taken)), m_show(std::move(show)) {}
+
+GroupUndoStep::GroupUndoStep(const QString& text, std::function<void()> reselect)
+    : QUndoCommand(text), m_reselect(std::move(reselect)) {}
+
+void GroupUndoStep::undo() {
+    QUndoCommand::undo();
+    m_reselect();
+}
+
+void GroupUndoStep::redo() {
+    QUndoCommand::redo();
+    // Pushed after the command ran, with the user's selection still in place.
+    if (m_pushed)
+        m_reselect();
+    m_pushed = true;
+}
 
 void ListUndoStep::undo() {
     Apply(false);

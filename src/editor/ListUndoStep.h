@@ -19,7 +19,7 @@ public:
     using ShowChange = std::function<void(const mods::ListChange&)>;
 
     ListUndoStep(mods::WeaponDocument& document, mods::ListChange change, int selectionBefore,
-                 const QString& text, ShowChange show);
+                 const QString& text, ShowChange show, QUndoCommand* group = nullptr);
 
     void undo() override;
     void redo() override;
@@ -38,6 +38,22 @@ private:
     mods::ListState m_after;
     weapons::WeaponList m_records;
     ShowChange m_show;
+    bool m_pushed = false;
+};
+
+// The steps of one command that changed several rows (a batch edit, a CSV import), undone and
+// redone as one. After either, `reselect` selects the changed rows again, as the command left
+// them: each step selects its own row, which would leave one weapon selected where the user had
+// chosen several, and the next batch edit would act on that one alone.
+class GroupUndoStep final : public QUndoCommand {
+public:
+    GroupUndoStep(const QString& text, std::function<void()> reselect);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    std::function<void()> m_reselect;
     bool m_pushed = false;
 };
 

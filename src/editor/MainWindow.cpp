@@ -589,6 +589,30 @@ void MainWindow::SelectListRow(int row, bool scrollTo) {
     UpdateActions();
 }
 
+void MainWindow::SelectListRows(const std::vector<int>& rows, int current) {
+    QItemSelection selection;
+    int currentViewRow = -1;
+    for (int row : rows) {
+        const int viewRow = m_filter.ToViewRow(row);
+        if (viewRow < 0)
+            continue;
+        selection.select(m_filter.index(viewRow, 0), m_filter.index(viewRow, m_filter.columnCount() - 1));
+        if (currentViewRow < 0 || row == current)
+            currentViewRow = viewRow;
+    }
+    if (currentViewRow < 0)
+        return;
+    m_syncingSelection = true;
+    const QModelIndex index = m_filter.index(currentViewRow, 0);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->select(selection,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+    m_document.Select(m_filter.ToListRow(currentViewRow));
+    m_syncingSelection = false;
+    UpdateActions();
+}
+
 void MainWindow::SelectForFocus() {
     // Gaining the focus keeps the selection, or selects the last row shown.
     if (SelectedListRow() < 0 && m_filter.rowCount() > 0)

@@ -151,10 +151,13 @@ private:
     // Shows a change: the selection, the title's modified mark, the status bar.
     void Show(const mods::ListChange& change, bool scrollTo = false);
     // Changes of one command that touched several rows, pushed together as one undo step; the
-    // selection is left as the user made it.
+    // selection is left as the user made it, and undo and redo select the changed rows again.
     void RecordAll(std::vector<mods::ListChange> changes, const QString& stepName, int selectionBefore);
     // Selects the list row in the view when the filter shows it; otherwise nothing is selected.
     void SelectListRow(int row, bool scrollTo);
+    // Selects those of the list rows the filter shows, `current` the current one when it is among
+    // them; with none shown, the selection stays as it is.
+    void SelectListRows(const std::vector<int>& rows, int current);
     void SelectForFocus();
     void ApplyFilter();
     void UpdateStatus();

@@ -90,12 +90,21 @@ void MainWindow::RecordAll(std::vector<mods::ListChange> changes, const QString&
     std::erase_if(changes,
                   [](const mods::ListChange& c) { return c.kind == Kind::None || c.before == c.after; });
     if (!changes.empty()) {
-        const auto show = [this](const mods::ListChange& c) { Show(c, true); };
+        std::vector<int> rows;
+        for (const mods::ListChange& change : changes) {
+            if (change.kind == Kind::Changed) {
+                for (int row = change.first; row < change.first + change.count; ++row)
+                    rows.push_back(row);
+            }
+        }
         // Pushed as one step: undo takes every row back, redo makes every change again.
-        m_undo->beginMacro(stepName);
+        auto* group = new GroupUndoStep(
+            stepName, [this, rows, selectionBefore] { SelectListRows(rows, selectionBefore); });
+        const auto show = [this](const mods::ListChange& c) { Show(c, true); };
+        // Each step is the group's child, owned and run by it.
         for (mods::ListChange& change : changes)
-            m_undo->push(new ListUndoStep(m_document, std::move(change), selectionBefore, stepName, show));
-        m_undo->endMacro();
+            new ListUndoStep(m_document, std::move(change), selectionBefore, stepName, show, group);
+        m_undo->push(group);
     }
     UpdateStatus();
 }

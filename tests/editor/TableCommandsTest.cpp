@@ -204,9 +204,13 @@ TEST_F(TableCommandsTest, BatchEditChangesTheSelectedWeaponsAsOneUndoStep) {
         stack.undo();
         EXPECT_TRUE(Same(before));
         EXPECT_FALSE(window->isWindowModified());
+        // The weapons the edit changed stay selected, for another edit of the same ones.
+        EXPECT_EQ(window->SelectedListRows(), (std::vector<int>{0, 2})) << "after undo";
+        EXPECT_EQ(window->SelectedListRow(), 2);
         stack.redo();
         EXPECT_TRUE(Same(after));
         EXPECT_TRUE(window->isWindowModified());
+        EXPECT_EQ(window->SelectedListRows(), (std::vector<int>{0, 2})) << "after redo";
     }
 }
 
