@@ -13,20 +13,21 @@ ListUndoStep::ListUndoStep(mods::WeaponDocument& document, mods::ListChange chan
       m_selectionAfter(change.selection), m_before(change.before), m_after(change.after),
       m_records(std::move(change.taken)), m_show(std::move(show)) {}
 
-GroupUndoStep::GroupUndoStep(const QString& text, std::function<void()> reselect)
-    : QUndoCommand(text), m_reselect(std::move(reselect)) {}
+GroupUndoStep::GroupUndoStep(const QString& text, Around around)
+    : QUndoCommand(text), m_around(std::move(around)) {}
 
 void GroupUndoStep::undo() {
-    QUndoCommand::undo();
-    m_reselect();
+    m_around([this] { QUndoCommand::undo(); });
 }
 
 void GroupUndoStep::redo() {
-    QUndoCommand::redo();
-    // Pushed after the command ran, with the user's selection still in place.
-    if (m_pushed)
-        m_reselect();
-    m_pushed = true;
+    // Pushed after the command ran: the steps do nothing yet, and the user's selection stays.
+    if (!m_pushed) {
+        m_pushed = true;
+        QUndoCommand::redo();
+        return;
+    }
+    m_around([this] { QUndoCommand::redo(); });
 }
 
 void ListUndoStep::undo() {

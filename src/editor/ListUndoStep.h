@@ -42,18 +42,20 @@ private:
 };
 
 // The steps of one command that changed several rows (a batch edit, a CSV import), undone and
-// redone as one. After either, `reselect` selects the changed rows again, as the command left
-// them: each step selects its own row, which would leave one weapon selected where the user had
-// chosen several, and the next batch edit would act on that one alone.
+// redone as one. `around` runs the steps (run) and does what belongs around them: once they have
+// run, it selects the changed rows again, as the command left them (each step selects its own
+// row, which would leave one weapon selected where the user had chosen several, and the next
+// batch edit would act on that one alone).
 class GroupUndoStep final : public QUndoCommand {
 public:
-    GroupUndoStep(const QString& text, std::function<void()> reselect);
+    using Around = std::function<void(const std::function<void()>& run)>;
+    GroupUndoStep(const QString& text, Around around);
 
     void undo() override;
     void redo() override;
 
 private:
-    std::function<void()> m_reselect;
+    Around m_around;
     bool m_pushed = false;
 };
 

@@ -98,8 +98,14 @@ void MainWindow::RecordAll(std::vector<mods::ListChange> changes, const QString&
             }
         }
         // Pushed as one step: undo takes every row back, redo makes every change again.
-        auto* group = new GroupUndoStep(
-            stepName, [this, rows, selectionBefore] { SelectListRows(rows, selectionBefore); });
+        auto* group =
+            new GroupUndoStep(stepName, [this, rows, selectionBefore](const std::function<void()>& run) {
+                {
+                    const toolkit::ProblemTableModel::Hold hold(m_problems->Model());
+                    run();
+                }
+                SelectListRows(rows, selectionBefore);
+            });
         const auto show = [this](const mods::ListChange& c) { Show(c, true); };
         // Each step is the group's child, owned and run by it.
         for (mods::ListChange& change : changes)
@@ -118,6 +124,7 @@ void MainWindow::BatchEdit() {
         return;
     const QString field = dialog.FieldName();
     const int before = m_document.Selection();
+    const toolkit::ProblemTableModel::Hold hold(m_problems->Model());
     RecordAll(m_document.ApplyBatchEdit(dialog.TakePlan()), tr("Batch Edit %1").arg(field), before);
 }
 
@@ -151,6 +158,7 @@ void MainWindow::ImportCsv() {
     if (preview.exec() != QDialog::Accepted || !preview.CanApply())
         return;
     const int before = m_document.Selection();
+    const toolkit::ProblemTableModel::Hold hold(m_problems->Model());
     RecordAll(m_document.ApplyCsvImport(preview.TakePlan()), tr("Import CSV %1").arg(name), before);
 }
 

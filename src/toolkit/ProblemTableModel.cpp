@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace sv2::toolkit {
 
@@ -136,7 +137,20 @@ void ProblemTableModel::ListChanged(const mods::ListChange& change) {
     if (!m_checked)
         return;
     m_checker.Follow(m_document.List(), change);
+    if (m_holds > 0) {
+        m_heldChanges = true;
+        return;
+    }
     Refresh();
+}
+
+ProblemTableModel::Hold::Hold(ProblemTableModel& model) : m_model(model) {
+    ++m_model.m_holds;
+}
+
+ProblemTableModel::Hold::~Hold() {
+    if (--m_model.m_holds == 0 && std::exchange(m_model.m_heldChanges, false))
+        m_model.Refresh();
 }
 
 void ProblemTableModel::Refresh() {

@@ -40,6 +40,21 @@ public:
     void ListAboutToChange(const mods::ListChange& change) override;
     void ListChanged(const mods::ListChange& change) override;
 
+    // While one lives, the checker follows every change of the list, but the table compares its
+    // rows with the checker's once, when the last one ends. Comparing collects the problems of
+    // every weapon: a command that changes thousands of rows one by one (a batch edit, a CSV
+    // import, their undo) would otherwise collect them all after each row.
+    class Hold final {
+    public:
+        explicit Hold(ProblemTableModel& model);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        ProblemTableModel& m_model;
+    };
+
 Q_SIGNALS:
     // The problems differ from before (rows came or went).
     void ProblemsChanged();
@@ -61,6 +76,8 @@ private:
     mods::ProblemChecker m_checker;
     std::vector<Entry> m_entries;
     bool m_checked = false;
+    int m_holds = 0;
+    bool m_heldChanges = false; // the list changed while held
 };
 
 } // namespace sv2::toolkit

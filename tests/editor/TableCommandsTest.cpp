@@ -407,6 +407,44 @@ TEST_F(TableCommandsTest, TheProblemsPanelFollowsEditsAndOpensTheWeapon) {
     EXPECT_TRUE(panel.isVisible());
 }
 
+// A command over many rows (a batch edit here) updates the problems panel once, when all its rows
+// have changed, and so do its undo and redo: comparing the panel with the checker collects every
+// weapon's problems, which after each row would make a batch edit of thousands of weapons take
+// minutes.
+TEST_F(TableCommandsTest, ABatchEditUpdatesTheProblemsOnceForAllItsRows) {
+    Open(3);
+    QAbstractItemModel& model = window->Problems()->Model();
+    const int initial = model.rowCount();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    SelectRows({0, 2});
+    WithModal<editor::BatchEditDialog>(
+        editor::MainWindow::kBatchEditCommand, [&](editor::BatchEditDialog& d) {
+            d.FieldBox()->setCurrentText(QStringLiteral("Mass"));
+            d.OperationBox()->setCurrentIndex(2); // Multiply by
+            QTest::keyClicks(d.ValueBox(), QStringLiteral("-1"));
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+    ASSERT_EQ(ws.list.At(2).common.Mass, -10.0f);
+    // Both weapons' rows come in one insertion.
+    EXPECT_EQ(model.rowCount(), initial + 2);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.back().at(2).toInt() - inserted.back().at(1).toInt(), 1);
+    QStringList weapons;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 2).data().toString() == QStringLiteral("mass-not-positive"))
+            weapons << model.index(row, 1).data().toString();
+    }
+    EXPECT_EQ(weapons, (QStringList{QStringLiteral("WA"), QStringLiteral("WC")}));
+
+    window->UndoStack().undo();
+    EXPECT_EQ(model.rowCount(), initial);
+    EXPECT_EQ(removed.size(), 1);
+    window->UndoStack().redo();
+    EXPECT_EQ(model.rowCount(), initial + 2);
+    EXPECT_EQ(inserted.size(), 2);
+}
+
 // The edit dialog opened for a problem's field starts with the focus in that field's box, also a
 // box of a position grid or of an x/y/z row.
 // The first check of every weapon waits for the event loop, so that the window shows its list
