@@ -10,8 +10,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -38,7 +38,6 @@ TEST(FileDialogColumnsTest, EveryDetailTheDialogShowsFitsItsColumn) {
         auto* view = dialog.findChild<QTreeView*>();
         ASSERT_NE(model, nullptr);
         ASSERT_NE(view, nullptr);
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog.setDirectory(folder.path());
         // A name column as a user may have narrowed it: all four columns then fit the test's
         // small screen (800 pixels wide), where Qt's wide one would leave the dialog at its
@@ -48,11 +47,11 @@ TEST(FileDialogColumnsTest, EveryDetailTheDialogShowsFitsItsColumn) {
 
         sv2::toolkit::FitFileDetailColumns(dialog);
         dialog.show();
+        // The model gathers the folder on a thread of its own and may report other folders
+        // loaded first (the path down to this one), so wait for the rows themselves.
+        const auto rows = [&] { return model->rowCount(model->index(folder.path())); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 2; }, 5000)) << rows() << " rows";
         const QModelIndex root = model->index(folder.path());
-        if (model->rowCount(root) < 2) {
-            ASSERT_TRUE(loaded.wait(5000));
-        }
-        ASSERT_EQ(model->rowCount(root), 2);
 
         const QHeaderView* header = view->header();
         const QFontMetrics metrics = view->fontMetrics();
