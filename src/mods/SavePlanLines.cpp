@@ -3,6 +3,8 @@
 #include "files/PathUtils.h"
 #include "weapons/WeaponListFile.h"
 
+#include <algorithm>
+
 namespace sv2::mods {
 
 std::u16string_view SavePlanWhatText(SavePlanLine::What what) {
@@ -60,6 +62,9 @@ std::vector<SavePlanLine> DescribeSavePlan(const ModSavePlan& plan) {
         lines.push_back({What::Keep, file, {}});
     for (const SaveOutcome::Skipped& skipped : plan.skippedWeapons)
         lines.push_back({What::Skip, {}, skipped.name});
+    // The save works on the game's own paths; the modder finds these files by this machine's.
+    for (SavePlanLine& line : lines)
+        std::replace(line.file.begin(), line.file.end(), u'\\', u'/');
     return lines;
 }
 

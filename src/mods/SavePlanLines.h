@@ -8,7 +8,7 @@
 namespace sv2::mods {
 
 // One line of a save plan as the save preview lists it: what happens to which file (relative to
-// the mod's weapons folder), for which weapon.
+// the mod's weapons folder, with this machine's separators), for which weapon.
 struct SavePlanLine {
     enum class What { MakeFolder, Write, Retire, Delete, Keep, Skip, Rename };
     What what = What::Write;

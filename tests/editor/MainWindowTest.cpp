@@ -713,9 +713,12 @@ TEST_F(MainWindowTest, ThePreviewListsThePlanAndItsSaveCarriesItOut) {
         QString what, file, weapon;
     };
     std::vector<Row> rows;
+    QString intro;
     QTimer::singleShot(0, [&] {
         auto* preview = qobject_cast<editor::SavePreviewWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
+        for (const QLabel* label : preview->findChildren<QLabel*>())
+            intro += label->text();
         const auto* tree = preview->findChild<QTreeWidget*>();
         ASSERT_NE(tree, nullptr);
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -731,9 +734,13 @@ TEST_F(MainWindowTest, ThePreviewListsThePlanAndItsSaveCarriesItOut) {
         if (row.what != QStringLiteral("Write"))
             continue;
         ++writes;
-        const std::string file = QString(row.file).replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString();
+        // Named as the modder finds them on this machine, below the folder the intro names.
+        const std::string file = row.file.toStdString();
         EXPECT_TRUE(std::filesystem::exists(tmp.Path() / Weapons("Campaign") / file)) << file;
+        EXPECT_FALSE(row.file.contains(QLatin1Char('\\'))) << file;
     }
+    EXPECT_TRUE(intro.contains(QString::fromStdString((tmp.Path() / Weapons("Campaign")).string())))
+        << intro.toStdString();
     EXPECT_EQ(writes, 1 + 3 * 2) << "the list file, then each weapon's two files";
     EXPECT_EQ(rows.front().what, QStringLiteral("Create folder"));
     EXPECT_FALSE(window->isWindowModified());
