@@ -132,7 +132,11 @@ void MainWindow::ExportCsv() {
     std::u16string file =
         (m_document.SavedGameName().empty() ? std::u16string(u"Weapons") : m_document.SavedGameName()) +
         u".csv";
-    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this), ChooserFolder(m_csvFolder), file, nullptr,
+    // A table goes where the modder last put one, else where they last saved a list: a folder of
+    // their own, not the game's.
+    const std::u16string& remembered =
+        m_csvFolder.empty() ? m_document.Settings().saveAsDirectory : m_csvFolder;
+    if (!framework::ChooseFileToSave(static_cast<QWidget*>(this), ChooserFolder(remembered), file, nullptr,
                                      CsvFileFilter(), u"csv"))
         return;
     files::GetFolderPart(file, m_csvFolder);
@@ -146,7 +150,9 @@ void MainWindow::ExportCsv() {
 
 void MainWindow::ImportCsv() {
     std::u16string file;
-    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), ChooserFolder(m_csvFolder), file, nullptr,
+    const std::u16string& remembered =
+        m_csvFolder.empty() ? m_document.Settings().importDirectory : m_csvFolder;
+    if (!framework::ChooseFileToOpen(static_cast<QWidget*>(this), ChooserFolder(remembered), file, nullptr,
                                      CsvFileFilter()))
         return;
     files::GetFolderPart(file, m_csvFolder);

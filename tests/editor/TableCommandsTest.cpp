@@ -79,6 +79,8 @@ protected:
         ws.savedGameName = u"Campaign";
         mods::EditorSettings settings;
         settings.settingsFilePath = tmp.Internal("settings.INI");
+        settings.saveAsDirectory = saveAsFolder;
+        settings.importDirectory = importFolder;
         doc.emplace(ws, settings);
         window.emplace(*doc, std::u16string());
         window->SetEditWeapon([this](editor::MainWindow&, mods::WeaponDocument& d) {
@@ -128,6 +130,7 @@ protected:
     std::optional<mods::WeaponDocument> doc;
     std::optional<editor::MainWindow> window;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::u16string saveAsFolder, importFolder; // the settings' folders of Save As and Import/Merge
     int edits = 0;
     std::string focusAsked;
     float editMass = 11.0f;
@@ -245,12 +248,19 @@ TEST_F(TableCommandsTest, ABatchEditAWeaponRefusesNamesItAndChangesNothing) {
 }
 
 // Export writes the list's CSV table; an edited table imported through its preview changes exactly
-// the edited fields as one undo step, and undo restores every record.
+// the edited fields as one undo step, and undo restores every record. The first chooser of each
+// starts where the modder last saved or imported a list, later ones where the last table went.
 TEST_F(TableCommandsTest, AnEditedCsvImportsItsChangesAsOneUndoStep) {
+    for (const char* folder : {"lists", "imports", "tables"})
+        tmp.MakeFolders(folder);
+    saveAsFolder = tmp.Internal("lists");
+    importFolder = tmp.Internal("imports");
     Open(3);
-    const std::u16string file = tmp.Internal("weapons.csv");
+    const std::u16string file = tmp.Internal("tables/weapons.csv");
     prompts.QueueFile(file);
     window->Action(editor::MainWindow::kExportCsvCommand)->trigger();
+    ASSERT_EQ(prompts.Choosers().size(), 1u);
+    EXPECT_EQ(prompts.Choosers().back().initialFolder, saveAsFolder);
     const auto bytes = platform::ReadWholeFile(file);
     ASSERT_TRUE(bytes.has_value());
     std::string text(bytes->begin(), bytes->end());
@@ -268,6 +278,7 @@ TEST_F(TableCommandsTest, AnEditedCsvImportsItsChangesAsOneUndoStep) {
     prompts.QueueFile(file);
     WithModal<editor::CsvImportPreview>(
         editor::MainWindow::kImportCsvCommand, [&](editor::CsvImportPreview& p) {
+            EXPECT_EQ(prompts.Choosers().back().initialFolder, tmp.Internal("tables"));
             changes = Rows(*p.Changes());
             summary = p.Summary()->text();
             EXPECT_FALSE(p.Errors()->isVisible());
@@ -296,6 +307,8 @@ TEST_F(TableCommandsTest, AnEditedCsvImportsItsChangesAsOneUndoStep) {
 // A table with a bad cell or an unknown name lists the cells by line and column and cannot be
 // applied; "Add weapons with new names" turns the unknown name into a new weapon.
 TEST_F(TableCommandsTest, ABadCsvShowsItsCellsAndChangesNothing) {
+    tmp.MakeFolders("imports");
+    importFolder = tmp.Internal("imports");
     Open(2);
     const Records before = Snapshot();
     const std::u16string file = tmp.Internal("bad.csv");
@@ -321,6 +334,7 @@ TEST_F(TableCommandsTest, ABadCsvShowsItsCellsAndChangesNothing) {
                 s.okEnabled = p.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
                 s.summary = p.Summary()->text();
             };
+            EXPECT_EQ(prompts.Choosers().back().initialFolder, importFolder);
             seen(first);
             p.AddNew()->setChecked(true);
             seen(withNew);
