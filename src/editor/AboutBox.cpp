@@ -1,12 +1,10 @@
 #include "editor/AboutBox.h"
 
-#include "platform/HostPaths.h"
-#include "toolkit/QtText.h"
+#include "editor/PathForDisplay.h"
 
 #include "ProgramVersion.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,15 +27,7 @@ QLabel* AddLabel(QVBoxLayout& layout, const QString& text, QWidget* parent) {
 QString SettingsFileForDisplay(std::u16string_view settingsFilePath) {
     if (settingsFilePath.empty())
         return AboutBox::tr("The editor keeps no settings file: the per-user folder could not be found.");
-    const std::optional<std::string> host = platform::ToHostPath(settingsFilePath);
-    if (!host)
-        return toolkit::ToQString(settingsFilePath);
-    // Below the home folder, written the way a shell user types it.
-    const QString path = QString::fromStdString(*host);
-    const QString home = QDir::homePath();
-    if (home != QStringLiteral("/") && path.startsWith(home + QLatin1Char('/')))
-        return QStringLiteral("~") + path.mid(home.size());
-    return path;
+    return PathForDisplay(settingsFilePath);
 }
 
 AboutBox::AboutBox(std::u16string_view settingsFilePath, QWidget* parent) : QDialog(parent) {

@@ -1,6 +1,6 @@
 #include "editor/SavePreviewWindow.h"
 
-#include "mods/HostText.h"
+#include "editor/PathForDisplay.h"
 #include "mods/SavePlanLines.h"
 #include "mods/WeaponDocument.h"
 #include "toolkit/QtText.h"
@@ -25,8 +25,8 @@ SavePreviewWindow::SavePreviewWindow(const mods::WeaponDocument& document, QWidg
     else if (lines.empty())
         intro->setText(tr("Nothing differs from the mod folder: a save would write nothing."));
     else
-        intro->setText(tr("A save into %1 would do this, in this order:")
-                           .arg(toolkit::ToQString(mods::HostText(m_plan.weaponsFolder))));
+        intro->setText(
+            tr("A save into %1 would do this, in this order:").arg(PathForDisplay(m_plan.weaponsFolder)));
 
     auto* list = new QTreeWidget(this);
     list->setRootIsDecorated(false);
