@@ -557,11 +557,17 @@ int MainWindow::SelectedListRow() const {
 }
 
 std::vector<int> MainWindow::SelectedListRows() const {
+    // The view selects whole rows, so every range of the selection is a run of whole rows; read
+    // straight from the ranges, a selection of every row of a long list costs a pass over its
+    // rows, where asking the model row by row whether it is selected costs many.
     std::vector<int> rows;
-    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
-        rows.push_back(m_filter.ToListRow(index.row()));
+    for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(m_filter.ToListRow(row));
+    }
     std::erase(rows, -1);
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -590,16 +596,30 @@ void MainWindow::SelectListRow(int row, bool scrollTo) {
 }
 
 void MainWindow::SelectListRows(const std::vector<int>& rows, int current) {
+    // Rows next to each other in the view go in as one range: selecting every row of a long list
+    // is then one range, not one per row.
     QItemSelection selection;
     int currentViewRow = -1;
+    int first = -1;
+    int last = -1;
+    const auto addRun = [&] {
+        if (first >= 0)
+            selection.select(m_filter.index(first, 0), m_filter.index(last, m_filter.columnCount() - 1));
+    };
     for (int row : rows) {
         const int viewRow = m_filter.ToViewRow(row);
         if (viewRow < 0)
             continue;
-        selection.select(m_filter.index(viewRow, 0), m_filter.index(viewRow, m_filter.columnCount() - 1));
+        if (first >= 0 && viewRow == last + 1) {
+            last = viewRow;
+        } else {
+            addRun();
+            first = last = viewRow;
+        }
         if (currentViewRow < 0 || row == current)
             currentViewRow = viewRow;
     }
+    addRun();
     if (currentViewRow < 0)
         return;
     m_syncingSelection = true;
@@ -649,6 +669,7 @@ void MainWindow::SyncCleanState() {
 
 void MainWindow::ApplyFilter() {
     const int selected = SelectedListRow() >= 0 ? SelectedListRow() : m_document.Selection();
+    const std::vector<int> rows = SelectedListRows();
     WeaponFilterSettings settings;
     settings.text = m_filterText->text();
     settings.type = m_filterType->currentData().toInt();
@@ -657,8 +678,14 @@ void MainWindow::ApplyFilter() {
     m_applyingFilter = true;
     m_filter.SetFilter(std::move(settings));
     m_applyingFilter = false;
-    // The selected weapon stays selected while it is shown; otherwise the first weapon shown is.
-    if (m_filter.ToViewRow(selected) >= 0)
+    // The selected weapons stay selected while they are shown, so that a batch edit chosen in a
+    // filtered list still has them all when the filter is cleared; with none of them shown, the
+    // first weapon shown is selected.
+    const bool anyShown =
+        std::any_of(rows.begin(), rows.end(), [this](int row) { return m_filter.ToViewRow(row) >= 0; });
+    if (rows.size() > 1 && anyShown)
+        SelectListRows(rows, selected);
+    else if (m_filter.ToViewRow(selected) >= 0)
         SelectListRow(selected, true);
     else
         SelectListRow(m_filter.rowCount() > 0 ? m_filter.ToListRow(0) : -1, true);

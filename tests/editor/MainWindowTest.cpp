@@ -603,6 +603,19 @@ TEST_F(MainWindowTest, TheFilterShowsMatchingRowsAndCommandsActOnTheVisibleSelec
     EXPECT_EQ(doc->Selection(), -1);
     window->Action(1006)->trigger();
     EXPECT_EQ(ListNames().size(), 4u);
+
+    // Weapons selected together in a filtered list stay selected when the filter changes, as
+    // far as it shows them: a batch edit chosen there still has them all.
+    window->FilterText()->setText(QStringLiteral("mk"));
+    window->View()->selectAll();
+    ASSERT_EQ(window->SelectedListRows(), (std::vector<int>{2, 3}));
+    window->FilterText()->clear();
+    EXPECT_EQ(window->SelectedListRows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(window->View()->selectionModel()->selection().size(), 1) << "one range for the run";
+    EXPECT_GE(doc->Selection(), 2);
+    window->FilterText()->setText(QStringLiteral("copy"));
+    EXPECT_EQ(window->SelectedListRows(), (std::vector<int>{3}));
+    EXPECT_EQ(doc->Selection(), 3);
 }
 
 // The State column and the bold rows: stock, changed and new weapons.
