@@ -620,8 +620,12 @@ void MainWindow::SelectListRows(const std::vector<int>& rows, int current) {
             currentViewRow = viewRow;
     }
     addRun();
-    if (currentViewRow < 0)
+    if (currentViewRow < 0) {
+        // None of them is shown: the document's own selection, as its last command left it,
+        // unless the filter hides that too.
+        SelectListRow(m_document.Selection(), true);
         return;
+    }
     m_syncingSelection = true;
     const QModelIndex index = m_filter.index(currentViewRow, 0);
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);

@@ -156,7 +156,7 @@ private:
     // Selects the list row in the view when the filter shows it; otherwise nothing is selected.
     void SelectListRow(int row, bool scrollTo);
     // Selects those of the list rows the filter shows, `current` the current one when it is among
-    // them; with none shown, the selection stays as it is.
+    // them; with none shown, the document's selection as SelectListRow selects it.
     void SelectListRows(const std::vector<int>& rows, int current);
     void SelectForFocus();
     void ApplyFilter();

@@ -97,7 +97,9 @@ void MainWindow::RecordAll(std::vector<mods::ListChange> changes, const QString&
                     rows.push_back(row);
             }
         }
-        // Pushed as one step: undo takes every row back, redo makes every change again.
+        // Pushed as one step: undo takes every row back, redo makes every change again. The view
+        // follows once, when every row has changed: selecting and scrolling to each row in turn
+        // made undoing a batch edit of 30,000 weapons take seconds.
         auto* group =
             new GroupUndoStep(stepName, [this, rows, selectionBefore](const std::function<void()>& run) {
                 {
@@ -105,11 +107,11 @@ void MainWindow::RecordAll(std::vector<mods::ListChange> changes, const QString&
                     run();
                 }
                 SelectListRows(rows, selectionBefore);
+                UpdateStatus();
             });
-        const auto show = [this](const mods::ListChange& c) { Show(c, true); };
         // Each step is the group's child, owned and run by it.
         for (mods::ListChange& change : changes)
-            new ListUndoStep(m_document, std::move(change), selectionBefore, stepName, show, group);
+            new ListUndoStep(m_document, std::move(change), selectionBefore, stepName, {}, group);
         m_undo->push(group);
     }
     UpdateStatus();

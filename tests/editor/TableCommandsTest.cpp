@@ -203,8 +203,13 @@ TEST_F(TableCommandsTest, BatchEditChangesTheSelectedWeaponsAsOneUndoStep) {
     EXPECT_EQ(stack.count(), 1);
     EXPECT_EQ(window->UndoAction()->text(), QStringLiteral("Undo Batch Edit Mass"));
     EXPECT_TRUE(window->isWindowModified());
+    // The view follows the step once, not row by row: with thousands of rows, selecting each in
+    // turn made the undo take seconds.
+    QSignalSpy selections(window->View()->selectionModel(), &QItemSelectionModel::selectionChanged);
     for (int round = 0; round < 2; ++round) {
+        selections.clear();
         stack.undo();
+        EXPECT_LE(selections.count(), 1);
         EXPECT_TRUE(Same(before));
         EXPECT_FALSE(window->isWindowModified());
         // The weapons the edit changed stay selected, for another edit of the same ones.
