@@ -90,7 +90,8 @@ void StockFieldMarks::Mark(dialogs::ControlId id) {
             menu = std::make_unique<QMenu>();
         if (!menu->isEmpty())
             menu->addSeparator();
-        QAction* revert = menu->addAction(tr("Revert to Stock"));
+        // S: free beside the line edit's own Undo, Redo, Cut, Copy and Paste.
+        QAction* revert = menu->addAction(tr("Revert to &Stock"));
         revert->setEnabled(std::find(m_marked.begin(), m_marked.end(), id) != m_marked.end());
         if (menu->exec(widget->mapToGlobal(at)) == revert)
             RevertToStock(id);

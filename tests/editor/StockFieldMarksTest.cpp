@@ -7,7 +7,10 @@
 #include "toolkit/EditDialogWindow.h"
 #include "toolkit/StockFieldMarks.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -76,6 +79,35 @@ TEST(StockFieldMarksTest, MarkTheBoxesThatDifferAndRevertThemExactly) {
         EXPECT_EQ(std::memcmp(&stored->common.Mass, &stock->common.Mass, sizeof(float)), 0);
         EXPECT_EQ(weapons::FieldText(stored->common.FullName), weapons::FieldText(stock->common.FullName));
     }
+}
+
+// From the keyboard: the box's context menu, then S, reverts it.
+TEST(StockFieldMarksTest, TheContextMenuRevertsABoxFromTheKeyboard) {
+    const auto stock = dialogs::testing::InventedWeapon(weapons::kTypeBomb);
+    auto edited = weapons::CopyRecord(*stock);
+    edited->common.Mass = stock->common.Mass + 1.5f;
+    auto dialog = dialogs::MakeEditDialog(weapons::kTypeBomb);
+    dialog->LoadFromRecord(*edited);
+    toolkit::EditDialogWindow window(*dialog);
+    auto* marks = new toolkit::StockFieldMarks(window, *dialog, *edited, *stock);
+    auto* mass = qobject_cast<QLineEdit*>(window.Control(dialogs::kMassBox));
+    ASSERT_NE(mass, nullptr);
+    const QString changed = mass->text();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions())
+            shown += action->text() + QLatin1Char('|');
+        QTest::keyClick(menu, Qt::Key_S);
+        if (menu->isVisible())
+            menu->close(); // S chose nothing
+    });
+    Q_EMIT mass->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Revert to &Stock"))) << shown.toStdString();
+    EXPECT_NE(mass->text(), changed);
+    EXPECT_EQ(mass->text().toStdU16String(), dialog->Values().Text(dialogs::kMassBox));
+    EXPECT_TRUE(marks->Marked().empty());
 }
 
 } // namespace
