@@ -752,8 +752,8 @@ TEST_F(MainWindowTest, ThePreviewListsThePlanAndItsSaveCarriesItOut) {
         EXPECT_TRUE(std::filesystem::exists(tmp.Path() / Weapons("Campaign") / file)) << file;
         EXPECT_FALSE(row.file.contains(QLatin1Char('\\'))) << file;
     }
-    EXPECT_TRUE(intro.contains(QString::fromStdString((tmp.Path() / Weapons("Campaign")).string())))
-        << intro.toStdString();
+    // Its path below the test's folder: the part before may be written "~".
+    EXPECT_TRUE(intro.contains(QString::fromStdString(Weapons("Campaign")))) << intro.toStdString();
     EXPECT_EQ(writes, 1 + 3 * 2) << "the list file, then each weapon's two files";
     EXPECT_EQ(rows.front().what, QStringLiteral("Create folder"));
     EXPECT_FALSE(window->isWindowModified());
