@@ -12,6 +12,7 @@
 #include "platform/HostPaths.h"
 #include "toolkit/PlainRowDelegate.h"
 #include "toolkit/QtText.h"
+#include "toolkit/RowTableView.h"
 #include "weapons/WeaponRowText.h"
 #include "weapons/WeaponTables.h"
 
@@ -124,7 +125,7 @@ MainWindow::MainWindow(mods::WeaponDocument& document, std::u16string settingsFo
     document.SetOwner(static_cast<QWidget*>(this));
     m_undo = new QUndoStack(this);
 
-    m_view = new QTableView(this);
+    m_view = new toolkit::RowTableView(this);
     m_view->setAccessibleName(tr("Weapons"));
     // Rows take their height from the font once, never from their contents. Set before the model,
     // so that the header does not resize and announce every row of a big list once more.

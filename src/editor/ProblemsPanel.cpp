@@ -1,5 +1,7 @@
 #include "editor/ProblemsPanel.h"
 
+#include "toolkit/RowTableView.h"
+
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -13,7 +15,7 @@ ProblemsPanel::ProblemsPanel(mods::WeaponDocument& document, QWidget* parent)
     setObjectName(QStringLiteral("problemsPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
-    m_view = new QTableView(this);
+    m_view = new toolkit::RowTableView(this);
     m_view->setAccessibleName(tr("Problems"));
     m_view->setToolTip(tr("Enter or a double click opens the weapon's dialog"));
     // Fixed row heights from the font, set before the model (see the main list).

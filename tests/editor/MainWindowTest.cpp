@@ -262,6 +262,12 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
     EXPECT_EQ(doc->Selection(), -1);
     QTest::keyClick(window->View(), Qt::Key_Delete);
     EXPECT_EQ(ListNames(), before);
+
+    // End and Home select the last and the first weapon, as in any list.
+    QTest::keyClick(window->View(), Qt::Key_End);
+    EXPECT_EQ(SelectedRow(), static_cast<int>(before.size()) - 1);
+    QTest::keyClick(window->View(), Qt::Key_Home);
+    EXPECT_EQ(SelectedRow(), 0);
 }
 
 // A mod whose weapon folder has a missing include, an include of itself and a data file that is a
