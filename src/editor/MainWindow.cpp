@@ -849,7 +849,16 @@ void MainWindow::ImportMerge() {
                                     ChooserFolder(m_document.Settings().importDirectory), file, nullptr,
                                     WeaponFileFilter())) {
         const int before = SelectedListRow();
-        Record(m_document.ImportMerge(file), tr("Import/Merge"), before);
+        mods::ListChange change = m_document.ImportMerge(file);
+        // The list shows the new weapons at its end, out of sight in a long list, and a file with
+        // none changes nothing: the status bar says which it was.
+        const int added = change.kind == Kind::Inserted ? change.count : 0;
+        Record(std::move(change), tr("Import/Merge"), before);
+        statusBar()->showMessage(
+            added == 0   ? tr("%1 holds no weapon with a new name: nothing was added").arg(FileNameOf(file))
+            : added == 1 ? tr("Added 1 new weapon from %1").arg(FileNameOf(file))
+                         : tr("Added %1 new weapons from %2").arg(added).arg(FileNameOf(file)),
+            5000);
     }
 }
 

@@ -139,6 +139,8 @@ private:
     // The folder a file chooser opens in: the remembered folder when it can be entered, else the
     // current directory.
     static std::u16string ChooserFolder(std::u16string_view remembered);
+    // The name of a chosen file, without its folder.
+    static QString FileNameOf(std::u16string_view path);
     void BuildActions();
     void BuildMenus();
     // The batch edit, CSV and problem commands (MainWindowTableCommands.cpp).

@@ -33,14 +33,13 @@ const framework::FileFilter& CsvFileFilter() {
     return filter;
 }
 
-// The name of a chosen file, without its folder.
-QString FileNameOf(std::u16string_view path) {
+} // namespace
+
+QString MainWindow::FileNameOf(std::u16string_view path) {
     std::u16string name;
     files::GetFileName(path, name, std::u16string::npos);
     return toolkit::ToQString(name);
 }
-
-} // namespace
 
 void MainWindow::BuildTableActions() {
     const Command commands[] = {

@@ -493,6 +493,30 @@ TEST_F(MainWindowTest, DeleteUndoThenEscapeClosesWithoutAQuestion) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Path() / Weapons("Campaign")));
 }
 
+// Import/Merge says in the status bar what it added: the new weapons land at the end of the list,
+// out of sight, and a file with none changes nothing.
+TEST_F(MainWindowTest, ImportMergeSaysWhatItAdded) {
+    Open(2); // WA, WB
+    const std::u16string file = tmp.Internal("pack.ini");
+    weapons::WeaponList pack;
+    pack.Append(MakeWeapon(1, u"Fresh", 5.0f));
+    pack.Append(MakeWeapon(1, u"wa", 5.0f)); // WA's name: left out
+    ASSERT_EQ(weapons::WriteWeaponIniFile(file, pack), 1);
+    const struct {
+        int added;
+        const char* message;
+    } rounds[] = {{1, "Added 1 new weapon from pack.ini"},
+                  {0, "pack.ini holds no weapon with a new name: nothing was added"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.message);
+        const std::size_t before = ListNames().size();
+        prompts.QueueFile(file);
+        window->Action(1228)->trigger();
+        EXPECT_EQ(ListNames().size(), before + static_cast<std::size_t>(round.added));
+        EXPECT_EQ(window->statusBar()->currentMessage(), QString::fromUtf8(round.message));
+    }
+}
+
 // The filter bar: combinations of text, type, station class and "Changed only" show the right
 // rows in list order, the status bar counts them, moving is off while rows are hidden, and every
 // command acts on the weapon the user sees selected.
