@@ -15,7 +15,8 @@ namespace sv2::editor {
 // redo, when the step is pushed, does nothing: the command has run.
 class ListUndoStep final : public QUndoCommand {
 public:
-    // Told every change an undo or redo makes, with the selection it leaves.
+    // Told every change an undo or redo makes, with the selection it leaves; empty for a step of a
+    // group, whose view follows the group as a whole.
     using ShowChange = std::function<void(const mods::ListChange&)>;
 
     ListUndoStep(mods::WeaponDocument& document, mods::ListChange change, int selectionBefore,
@@ -42,10 +43,9 @@ private:
 };
 
 // The steps of one command that changed several rows (a batch edit, a CSV import), undone and
-// redone as one. `around` runs the steps (run) and does what belongs around them: once they have
-// run, it selects the changed rows again, as the command left them (each step selects its own
-// row, which would leave one weapon selected where the user had chosen several, and the next
-// batch edit would act on that one alone).
+// redone as one. `around` runs the steps (run) and does what belongs around them: the steps leave
+// the view alone, and once they have run it selects the changed rows again, as the command left
+// them, so that the next batch edit acts on all of them, not on the last row undone.
 class GroupUndoStep final : public QUndoCommand {
 public:
     using Around = std::function<void(const std::function<void()>& run)>;
